@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "engine/platform.hpp"
+
 namespace bakehouse {
 
 ShopElement::ShopElement(int id, int sortId, Text name, double startingPrice, double startingProduce)
@@ -39,7 +41,10 @@ EventElement::EventElement(int id, Text eventName, Text eventDescription, double
 namespace {
 
 std::shared_ptr<SaveData>& currentRecord() {
-    static std::shared_ptr<SaveData> record;
+    static std::shared_ptr<SaveData> record = [] {
+        engine::RegisterProcessReset(&SaveData::ResetCurrent);
+        return std::shared_ptr<SaveData>();
+    }();
     return record;
 }
 
