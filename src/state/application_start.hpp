@@ -9,13 +9,13 @@ namespace bakehouse {
 
 class ApplicationStart : public engine::Component {
 public:
-    static inline bool isSignIn = false;
-    static inline bool isLoadingSaveFile = false;
-    static inline bool isCloudFileReady = false;
-    static inline bool isFileCompareReady = false;
-    static inline bool isApplicationInitializing = false;
-    static inline bool isApplicationStarted = false;
-    static inline bool isNotified = false;
+    static bool isSignIn = false;
+    static bool isLoadingSaveFile = false;
+    static bool isCloudFileReady = false;
+    static bool isFileCompareReady = false;
+    static bool isApplicationInitializing = false;
+    static bool isApplicationStarted = false;
+    static bool isNotified = false;
 
     // Clears every flag (test fixtures, through engine::ResetProcessState).
     static void ResetFlags();
