@@ -9,13 +9,13 @@ namespace bakehouse {
 
 class ApplicationStart : public engine::Component {
 public:
-    static bool isSignIn = false;
-    static bool isLoadingSaveFile = false;
-    static bool isCloudFileReady = false;
-    static bool isFileCompareReady = false;
-    static bool isApplicationInitializing = false;
-    static bool isApplicationStarted = false;
-    static bool isNotified = false;
+    static bool isSignIn;
+    static bool isLoadingSaveFile;
+    static bool isCloudFileReady;
+    static bool isFileCompareReady;
+    static bool isApplicationInitializing;
+    static bool isApplicationStarted;
+    static bool isNotified;
 
     // Clears every flag (test fixtures, through engine::ResetProcessState).
     static void ResetFlags();
