@@ -1,5 +1,6 @@
 #include "nrbf/writer.hpp"
 
+#include <algorithm>
 #include <bit>
 #include <deque>
 #include <map>
@@ -314,11 +315,16 @@ class Writer {
       return Fail("an array's rank does not fit its shape");
     }
     if (array.lower_bounds.size() != (offset ? rank : 0)) return Fail("an array's lower bounds do not fit its shape");
-    std::uint64_t count = 1;
+    if (std::any_of(array.lengths.begin(), array.lengths.end(), [](std::int32_t length) { return length < 0; })) {
+      return Fail("an array has a negative length");
+    }
+    // A zero length empties the array whatever the other lengths are; without
+    // one, the product only grows, so it can stop once it passes the element count.
+    const bool empty = std::find(array.lengths.begin(), array.lengths.end(), 0) != array.lengths.end();
+    std::uint64_t count = empty ? 0 : 1;
     for (const std::int32_t length : array.lengths) {
-      if (length < 0) return Fail("an array has a negative length");
-      count *= static_cast<std::uint64_t>(length);
       if (count > array.elements.size()) break;
+      count *= static_cast<std::uint64_t>(length);
     }
     if (count != array.elements.size()) {
       return Fail("an array holds " + std::to_string(array.elements.size()) + " elements, not the product of its lengths");
