@@ -1,0 +1,56 @@
+#pragma once
+// Pointer dispatch: the back-end reports presses, moves, releases and wheel turns of each
+// pointer (the mouse, or every finger of a touch on its own); this finds what they hit.
+// A click fires when the press and the release land on the same pressable button; a drag
+// that starts on a list scrolls it instead.
+
+#include <map>
+
+#include "engine/math.hpp"
+#include "engine/object.hpp"
+
+namespace engine {
+
+class Scene;
+class Button;
+class ScrollView;
+
+class PointerInput {
+public:
+    static constexpr int Mouse = -1;
+
+    explicit PointerInput(Scene& scene) : scene_(scene) {}
+
+    // Positions are screen points: logical pixels from the lower-left corner.
+    void Down(int pointer, Vec2 screen);
+    void Move(int pointer, Vec2 screen);
+    void Up(int pointer, Vec2 screen);
+    // Positive steps scroll a list toward its end.
+    void Wheel(Vec2 screen, float steps);
+    // A pointer left the window or the game lost focus: releases without a click.
+    void Cancel(int pointer);
+
+    // The latest pointer position, in screen points.
+    Vec2 position() const { return position_; }
+    // The topmost object that takes the pointer at this screen point, if any.
+    GameObject* HitTest(Vec2 screen) const;
+
+private:
+    struct Press {
+        Ref<Button> button;
+        Ref<ScrollView> list;
+        Ref<GameObject> target;
+        Vec2 start;
+        Vec2 last;
+        bool dragging = false;
+    };
+    void Hover(int pointer, GameObject* hit);
+    Vec2 ToScene(Vec2 screen) const;
+
+    Scene& scene_;
+    Vec2 position_;
+    std::map<int, Press> presses_;
+    std::map<int, Ref<GameObject>> hovered_;
+};
+
+}  // namespace engine

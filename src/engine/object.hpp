@@ -1,0 +1,173 @@
+#pragma once
+// Scene objects, their components, and references that notice destruction.
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "engine/math.hpp"
+#include "engine/routine.hpp"
+
+namespace engine {
+
+class Scene;
+class GameObject;
+
+// Base of everything a Ref can point at. Its token dies with it, so references read as
+// missing once the target is destroyed: the engine's "missing object" test.
+class Object {
+public:
+    Object() = default;
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+    virtual ~Object() = default;
+
+private:
+    template <typename T>
+    friend class Ref;
+    std::shared_ptr<char> token_ = std::make_shared<char>();
+};
+
+template <typename T>
+class Ref {
+public:
+    Ref() = default;
+    Ref(std::nullptr_t) {}
+    Ref(T* target) : target_(target), token_(target ? target->token_ : nullptr) {}
+    template <typename U, typename = std::enable_if_t<std::is_convertible_v<U*, T*>>>
+    Ref(const std::unique_ptr<U>& owned) : Ref(owned.get()) {}
+    template <typename U, typename = std::enable_if_t<std::is_convertible_v<U*, T*>>>
+    Ref(const Ref<U>& other) : Ref(other.get()) {}
+
+    T* get() const { return token_.expired() ? nullptr : target_; }
+    T* operator->() const { return get(); }
+    T& operator*() const { return *get(); }
+    explicit operator bool() const { return get() != nullptr; }
+    bool operator==(const Ref& other) const { return get() == other.get(); }
+
+private:
+    T* target_ = nullptr;
+    std::weak_ptr<char> token_;
+};
+
+// Where an object sits: its pivot lands at its anchor point in the parent's rectangle
+// plus the local position; rotation (degrees about z) and scale turn about the pivot
+// and apply to the children too. Scene units are logical pixels, y up.
+struct Transform {
+    Vec3 localPosition;
+    Vec3 localEulerAngles;
+    Vec3 localScale{1, 1, 1};
+    Vec2 anchorMin{0.5f, 0.5f};
+    Vec2 anchorMax{0.5f, 0.5f};
+    Vec2 pivot{0.5f, 0.5f};
+    // Size added to the anchored span (the whole size when both anchors meet).
+    Vec2 sizeDelta{100, 100};
+
+    // Fills the parent, less `inset` on every side.
+    void Stretch(float inset = 0);
+};
+
+class Component : public Object {
+public:
+    GameObject& gameObject() const { return *gameObject_; }
+    Scene& scene() const;
+
+    // Creation hook: right after the component exists in the scene (scene order at load).
+    virtual void Awake() {}
+    // Before the first frame that the component lives through.
+    virtual void Start() {}
+    // When the component or its object is destroyed; its routines are already stopped.
+    virtual void OnDestroy() {}
+    virtual void OnApplicationQuit() {}
+
+    RoutineId StartCoroutine(Routine routine);
+    void StopCoroutine(RoutineId id);
+    void StopAllCoroutines();
+
+private:
+    friend class GameObject;
+    friend class Scene;
+    GameObject* gameObject_ = nullptr;
+    bool awoken_ = false;
+    bool started_ = false;
+};
+
+class GameObject final : public Object {
+public:
+    explicit GameObject(std::string name);
+    ~GameObject() override;
+
+    const std::string& name() const { return name_; }
+    void SetName(std::string name) { name_ = std::move(name); }
+
+    bool activeSelf() const { return active_; }
+    bool activeInHierarchy() const;
+    void SetActive(bool active) { active_ = active; }
+    // Kept when scenes change; the game has one scene, so this is a mark only.
+    void MarkDontDestroyOnLoad() { dontDestroyOnLoad_ = true; }
+    bool dontDestroyOnLoad() const { return dontDestroyOnLoad_; }
+
+    Transform transform;
+    // World position of the pivot, in scene units; setting it keeps the parent.
+    Vec3 position() const;
+    void SetPosition(Vec3 world);
+    // World rectangle after layout, ignoring rotation.
+    Rect WorldRect() const;
+    Vec2 Size() const;
+    // Object frame (origin at the pivot) to scene units.
+    Affine2D WorldMatrix() const;
+
+    GameObject* parent() const { return parent_; }
+    Scene* scene() const { return scene_; }
+    const std::vector<std::unique_ptr<GameObject>>& children() const { return children_; }
+    GameObject& AddChild(std::unique_ptr<GameObject> child);
+    GameObject& AddChild(std::string name);
+    // The first descendant with this name, depth first.
+    GameObject* FindChild(std::string_view name) const;
+    int SiblingIndex() const;
+
+    template <typename T, typename... Args>
+    T& AddComponent(Args&&... args) {
+        auto component = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *component;
+        Attach(std::move(component));
+        return ref;
+    }
+    template <typename T>
+    T* GetComponent() const {
+        for (const auto& component : components_)
+            if (auto* found = dynamic_cast<T*>(component.get())) return found;
+        return nullptr;
+    }
+    template <typename T>
+    std::vector<T*> GetComponentsInChildren() const {
+        std::vector<T*> found;
+        CollectInChildren(found);
+        return found;
+    }
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+private:
+    friend class Scene;
+    void Attach(std::unique_ptr<Component> component);
+    void SetScene(Scene* scene);
+    template <typename T>
+    void CollectInChildren(std::vector<T*>& found) const {
+        for (const auto& component : components_)
+            if (auto* match = dynamic_cast<T*>(component.get())) found.push_back(match);
+        for (const auto& child : children_) child->CollectInChildren(found);
+    }
+
+    std::string name_;
+    bool active_ = true;
+    bool dontDestroyOnLoad_ = false;
+    GameObject* parent_ = nullptr;
+    Scene* scene_ = nullptr;
+    std::vector<std::unique_ptr<GameObject>> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+};
+
+}  // namespace engine

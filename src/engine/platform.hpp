@@ -1,0 +1,62 @@
+#pragma once
+// Process-wide services the game reaches without a scene reference: the log, the
+// persistent data folder, and one reset for every piece of static state (test fixtures).
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+enum class LogLevel { Info, Warning, Error };
+
+namespace Log {
+void Info(std::string_view line);
+void Warning(std::string_view line);
+void Error(std::string_view line);
+void Write(LogLevel level, std::string_view line);
+
+struct Entry {
+    LogLevel level;
+    std::string line;
+    bool operator==(const Entry&) const = default;
+};
+
+// Keeps every line written while it lives, for tests that read the log.
+class Capture {
+public:
+    Capture();
+    ~Capture();
+    Capture(const Capture&) = delete;
+    Capture& operator=(const Capture&) = delete;
+    const std::vector<Entry>& entries() const { return entries_; }
+    // How many times exactly this line was written.
+    int Count(std::string_view line) const;
+
+private:
+    friend void Write(LogLevel, std::string_view);
+    std::vector<Entry> entries_;
+};
+}  // namespace Log
+
+namespace DataFolder {
+// The application's persistent data folder; the log file "bakehouse.log" goes there too.
+const std::filesystem::path& Path();
+void Set(std::filesystem::path folder);
+}  // namespace DataFolder
+
+// Static state registers how to reset itself; ResetProcessState() runs every reset, so
+// tests never depend on their order.
+void RegisterProcessReset(std::function<void()> reset);
+void ResetProcessState();
+
+// Plain class name of a type, without namespaces ("SaveManager").
+std::string DemangledName(const char* mangled);
+template <typename T>
+std::string TypeName() {
+    return DemangledName(typeid(T).name());
+}
+
+}  // namespace engine

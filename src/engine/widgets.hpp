@@ -1,0 +1,118 @@
+#pragma once
+// The widget model: components holding plain data that the back-end draws and the
+// pointer dispatch hits. Nothing here knows how pixels are made.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/math.hpp"
+#include "engine/object.hpp"
+
+namespace engine {
+
+// A root of drawing: canvases are drawn in ascending order, later siblings on top.
+class Canvas : public Component {
+public:
+    bool enabled = true;
+    int sortOrder = 0;
+};
+
+enum class TextAlign { Left, Center, Right };
+
+class Text : public Component {
+public:
+    std::string text;
+    int fontSize = 20;
+    Color color = Color::Hex(0x4a2c17);
+    TextAlign alignment = TextAlign::Center;
+    bool bold = false;
+    // Long text breaks into lines at the object's width; otherwise it stays on one line.
+    bool wrap = false;
+    bool enabled = true;
+};
+
+class Image : public Component {
+public:
+    // Sprite name under assets/sprites (without ".svg"); empty draws a flat colour.
+    std::string sprite;
+    Color color;
+    // Share drawn from the left, 0 to 1 (a horizontal fill).
+    float fillAmount = 1;
+    // Corner radius of a flat-colour rectangle, in scene units.
+    float cornerRadius = 0;
+    bool enabled = true;
+    // Hit by the pointer (stops taps from reaching what lies beneath).
+    bool raycastTarget = false;
+};
+
+class Slider : public Component {
+public:
+    float minValue = 0;
+    float maxValue = 1;
+    Color background = Color::Hex(0xc9b49a);
+    Color fill = Color::Hex(0xe8892a);
+    float cornerRadius = 6;
+    float value() const { return value_; }
+    void SetValue(float value);
+    // Filled share from 0 to 1.
+    float normalized() const;
+
+private:
+    float value_ = 0;
+};
+
+class Button : public Component {
+public:
+    bool interactable = true;
+    Color normalColor = Color::Hex(0xffffff);
+    Color pressedColor = Color::Hex(0xd9c7ad);
+    Color disabledColor = Color::Hex(0xc9b49a, 0.8f);
+    // True while a pointer holds it down (the back-end draws the pressed look).
+    bool pressed = false;
+
+    void AddListener(std::function<void()> listener) { listeners_.push_back(std::move(listener)); }
+    void RemoveAllListeners() { listeners_.clear(); }
+    // What a completed press does: every listener, in the order added.
+    void Click();
+
+private:
+    std::vector<std::function<void()>> listeners_;
+};
+
+// Components that want the pointer's own notifications derive from this too.
+class PointerListener {
+public:
+    virtual ~PointerListener() = default;
+    virtual void OnPointerEnter() {}
+    virtual void OnPointerExit() {}
+    virtual void OnPointerClick() {}
+};
+
+// A vertical list: rows are the children of `content`, stacked from the top with
+// `spacing` between them, clipped to this object's rectangle and scrolled by drag or wheel.
+class ScrollView : public Component {
+public:
+    Ref<GameObject> content;
+    float spacing = 8;
+    float padding = 8;
+
+    float scrollOffset() const { return offset_; }
+    void ScrollBy(float delta);
+    // Places the rows; the scene calls it before a frame is drawn or hit.
+    void Layout();
+    float ContentHeight() const;
+
+private:
+    float offset_ = 0;
+};
+
+class Camera : public Component {
+public:
+    float nearClipPlane = 0.3f;
+    // Screen points are logical pixels from the lower-left corner; the scene origin is the
+    // screen's centre.
+    Vec3 ScreenToWorldPoint(Vec3 screen) const;
+};
+
+}  // namespace engine

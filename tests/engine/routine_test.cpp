@@ -1,0 +1,123 @@
+#include "engine/routine.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/scene.hpp"
+
+namespace engine {
+namespace {
+
+class Counter : public Component {
+public:
+    int count = 0;
+    Routine CountEvery(double seconds) {
+        for (;;) {
+            ++count;
+            co_await Wait{seconds};
+        }
+    }
+};
+
+class Recorder : public Component {
+public:
+    std::vector<std::string>* log = nullptr;
+    Routine Every(std::string name, double seconds) {
+        for (;;) {
+            log->push_back(name + "@" + std::to_string(static_cast<int>(scene().scheduler().Now() * 10 + 0.5)));
+            co_await Wait{seconds};
+        }
+    }
+    Routine Twice(std::string name) {
+        log->push_back(name + "1");
+        co_await NextFrame{};
+        log->push_back(name + "2");
+    }
+};
+
+struct SceneFixture : ::testing::Test {
+    FakeEngineClock clock;
+    Scene scene{clock};
+    void Advance(double seconds) {
+        clock.Advance(seconds);
+        scene.Update();
+    }
+};
+
+using RoutineTest = SceneFixture;
+
+TEST_F(RoutineTest, FirstPassIsEagerAndALateWakeRunsOnce) {
+    auto& counter = scene.AddRoot("counter").AddComponent<Counter>();
+    scene.Begin();
+    counter.StartCoroutine(counter.CountEvery(0.1));
+    EXPECT_EQ(counter.count, 1);
+    Advance(0.099);
+    EXPECT_EQ(counter.count, 1);
+    Advance(0.001);
+    EXPECT_EQ(counter.count, 2);
+    Advance(0.35);
+    EXPECT_EQ(counter.count, 3);  // no catch-up
+    // The wait counts from the moment it was awaited, at 0.45.
+    Advance(0.099);
+    EXPECT_EQ(counter.count, 3);
+    Advance(0.002);
+    EXPECT_EQ(counter.count, 4);
+}
+
+TEST_F(RoutineTest, DestroyedOwnerStopsItsRoutines) {
+    GameObject& holder = scene.AddRoot("counter");
+    auto& counter = holder.AddComponent<Counter>();
+    scene.Begin();
+    counter.StartCoroutine(counter.CountEvery(0.1));
+    Advance(0.1);
+    ASSERT_EQ(counter.count, 2);
+    Ref<Counter> ref(&counter);
+    scene.Destroy(&holder);
+    EXPECT_TRUE(ref);  // deferred to the end of the step
+    Advance(0.1);       // this step still runs its pass, then the object goes
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(scene.scheduler().RunningCount(), 0u);
+    Advance(1);
+}
+
+TEST_F(RoutineTest, WaitsInterleaveInWakeOrderOverAMinute) {
+    std::vector<std::string> log;
+    auto& recorder = scene.AddRoot("recorder").AddComponent<Recorder>();
+    recorder.log = &log;
+    scene.Begin();
+    recorder.StartCoroutine(recorder.Every("five", 5));
+    recorder.StartCoroutine(recorder.Every("one", 1));
+    recorder.StartCoroutine(recorder.Every("tenth", 0.1));
+    for (int tick = 1; tick <= 600; ++tick) Advance(0.1);
+    int fives = 0, ones = 0, tenths = 0;
+    for (const auto& line : log) {
+        fives += line.starts_with("five@");
+        ones += line.starts_with("one@");
+        tenths += line.starts_with("tenth@");
+    }
+    EXPECT_EQ(fives, 13);   // 0, 5, ..., 60
+    EXPECT_EQ(ones, 61);
+    EXPECT_EQ(tenths, 601);
+    // At 5 s all three are due; they resume in start order.
+    const auto at5 = std::find(log.begin(), log.end(), "five@50");
+    ASSERT_NE(at5, log.end());
+    EXPECT_EQ(*(at5 + 1), "one@50");
+    EXPECT_EQ(*(at5 + 2), "tenth@50");
+}
+
+TEST_F(RoutineTest, NextFrameResumesAtTheFollowingUpdate) {
+    std::vector<std::string> log;
+    auto& recorder = scene.AddRoot("recorder").AddComponent<Recorder>();
+    recorder.log = &log;
+    scene.Begin();
+    recorder.StartCoroutine(recorder.Twice("a"));
+    EXPECT_EQ(log, std::vector<std::string>{"a1"});
+    scene.Update();
+    EXPECT_EQ(log, (std::vector<std::string>{"a1", "a2"}));
+    EXPECT_EQ(scene.scheduler().RunningCount(), 0u);
+}
+
+}  // namespace
+}  // namespace engine
