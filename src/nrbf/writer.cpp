@@ -159,7 +159,8 @@ class Writer {
     return true;
   }
 
-  void WriteLibrary(const std::optional<std::string>& name) {
+  // `name` is null for mscorlib, which needs no library record.
+  void WriteLibrary(const std::string* name) {
     if (!name || library_ids_.contains(*name)) return;
     const LookUp found = Find(library_ids_, *name);
     WriteRecordType(RecordType::BinaryLibrary);
@@ -167,20 +168,23 @@ class Writer {
     WriteLengthPrefixedString(*name);
   }
 
-  static std::optional<std::string> LibraryOf(const TypeInfo& type) {
-    if (type.type != BinaryType::Class) return std::nullopt;
-    return type.library;
+  static const std::string* LibraryOf(const TypeInfo& type) {
+    return type.type == BinaryType::Class ? &type.library : nullptr;
   }
 
-  static std::optional<std::string> LibraryOf(const Array& array) { return LibraryOf(array.element); }
+  static const std::string* LibraryOf(const ClassLayout& layout) {
+    return layout.library ? &*layout.library : nullptr;
+  }
+
+  static const std::string* LibraryOf(const Array& array) { return LibraryOf(array.element); }
 
   // The library of what a member holds, else of its declared type: .NET names
   // these before the record of the object that holds them.
-  static std::optional<std::string> LibraryOf(const Member& member, const Value& value) {
-    if (const Class* object = AsClass(value)) return object->layout ? object->layout->library : std::nullopt;
+  static const std::string* LibraryOf(const Member& member, const Value& value) {
+    if (const Class* object = AsClass(value)) return object->layout ? LibraryOf(*object->layout) : nullptr;
     if (const Array* array = AsArray(value)) return LibraryOf(*array);
     if (std::holds_alternative<Null>(value)) return LibraryOf(member.type);
-    return std::nullopt;
+    return nullptr;
   }
 
   bool CheckType(const TypeInfo& type) {
@@ -229,7 +233,7 @@ class Writer {
       return Fail("class " + layout.name + " has " + std::to_string(object.values.size()) + " values for " +
                   std::to_string(layout.members.size()) + " members");
     }
-    WriteLibrary(layout.library);
+    WriteLibrary(LibraryOf(layout));
     for (std::size_t i = 0; i < layout.members.size(); ++i) {
       const BinaryType declared = layout.members[i].type.type;
       if (declared != BinaryType::Primitive && declared != BinaryType::String) {

@@ -226,6 +226,7 @@ public:
     template <typename Record>
     nrbf::Class* Object(const Record& record) {
         nrbf::Class* object = document.Add(nrbf::Class{LayoutOf<Record>(), {}, false});
+        object->values.reserve(std::tuple_size_v<decltype(RecordClass<Record>::kFields)>);
         std::apply([&](const auto&... field) { (object->values.push_back(WriteMember(record, field)), ...); },
                    RecordClass<Record>::kFields);
         return object;
