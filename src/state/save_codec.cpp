@@ -26,6 +26,8 @@ struct Field {
     const char* name;
     T Record::*member;
 };
+template <typename Record, typename T>
+Field(const char*, T Record::*) -> Field<Record, T>;
 
 // How each record class is named, which members it has in which order, and
 // what a freshly constructed one holds (the values a missing member keeps).
