@@ -1,5 +1,5 @@
-// Any bytes either give no record or a record that encodes and decodes back to
-// the same content.
+// Any bytes either give no record or a record whose encoding decodes to a record
+// with the very same encoding (bytes, not ==, so NaN amounts compare too).
 
 #include <cstddef>
 #include <cstdint>
@@ -12,8 +12,9 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const auto record = bakehouse::DecodeSaveData(std::span(data, size));
     if (!record) return 0;
-    const auto again = bakehouse::DecodeSaveData(bakehouse::EncodeSaveData(*record));
-    if (!again || !bakehouse::SameContent(*record, *again)) {
+    const auto encoded = bakehouse::EncodeSaveData(*record);
+    const auto again = bakehouse::DecodeSaveData(encoded);
+    if (!again || bakehouse::EncodeSaveData(*again) != encoded) {
         std::fputs("a decoded record does not survive encoding\n", stderr);
         std::abort();
     }
