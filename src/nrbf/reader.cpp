@@ -128,6 +128,17 @@ private:
         return true;
     }
 
+    bool ReadBinaryType(BinaryType& out, const char* what) {
+        const std::size_t at = position_;
+        std::uint8_t code = 0;
+        if (!ReadByte(code, what)) return false;
+        if (code > static_cast<std::uint8_t>(BinaryType::PrimitiveArray)) {
+            return Fail(at, std::string(what) + " " + std::to_string(code) + " is unknown");
+        }
+        out = static_cast<BinaryType>(code);
+        return true;
+    }
+
     bool ReadPrimitiveType(PrimitiveType& out, const char* what) {
         const std::size_t at = position_;
         std::uint8_t code = 0;
@@ -345,13 +356,7 @@ private:
     bool ReadMemberTypes(std::vector<Member>& members) {
         if (!Need(members.size(), "the member types")) return false;
         for (Member& member : members) {
-            const std::size_t at = position_;
-            std::uint8_t code = 0;
-            if (!ReadByte(code, "a member type")) return false;
-            if (code > static_cast<std::uint8_t>(BinaryType::PrimitiveArray)) {
-                return Fail(at, "member type " + std::to_string(code) + " is unknown");
-            }
-            member.type.type = static_cast<BinaryType>(code);
+            if (!ReadBinaryType(member.type.type, "member type")) return false;
         }
         for (Member& member : members) {
             if (!ReadTypeDetails(member.type)) return false;
@@ -456,13 +461,7 @@ private:
                 if (!ReadInt32(bound, "an array lower bound")) return false;
             }
         }
-        const std::size_t type_at = position_;
-        std::uint8_t code = 0;
-        if (!ReadByte(code, "an array element type")) return false;
-        if (code > static_cast<std::uint8_t>(BinaryType::PrimitiveArray)) {
-            return Fail(type_at, "element type " + std::to_string(code) + " is unknown");
-        }
-        array.element.type = static_cast<BinaryType>(code);
+        if (!ReadBinaryType(array.element.type, "element type")) return false;
         if (!ReadTypeDetails(array.element)) return false;
         return ReadArrayElements(id, at, lengths_at, std::move(array), depth, out);
     }
