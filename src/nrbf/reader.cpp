@@ -432,15 +432,11 @@ private:
         if (!ReadInt32(id, "an array record")) return false;
         const std::size_t shape_at = position_;
         if (!ReadByte(shape, "an array record")) return false;
-        if (shape > static_cast<std::uint8_t>(ArrayShape::RectangularOffset)) {
-            return Fail(shape_at, "array type " + std::to_string(shape) + " is unknown");
-        }
         array.shape = static_cast<ArrayShape>(shape);
+        if (!wire::IsKnown(array.shape)) return Fail(shape_at, "array type " + std::to_string(shape) + " is unknown");
         const std::size_t rank_at = position_;
         if (!ReadInt32(rank, "an array record")) return false;
-        const bool rectangular = array.shape == ArrayShape::Rectangular || array.shape == ArrayShape::RectangularOffset;
-        // .NET arrays have at most 32 dimensions.
-        if (rectangular ? (rank < 1 || rank > 32) : rank != 1) {
+        if (!wire::RankFits(array.shape, rank)) {
             return Fail(rank_at, "array rank " + std::to_string(rank) + " does not fit its array type");
         }
         const std::size_t lengths_at = position_;
@@ -453,9 +449,7 @@ private:
                 return Fail(lengths_at, "array dimensions multiply past the largest array");
             }
         }
-        const bool offset = array.shape == ArrayShape::SingleOffset || array.shape == ArrayShape::JaggedOffset ||
-                            array.shape == ArrayShape::RectangularOffset;
-        if (offset) {
+        if (wire::HasLowerBounds(array.shape)) {
             array.lower_bounds.resize(array.lengths.size());
             for (std::int32_t& bound : array.lower_bounds) {
                 if (!ReadInt32(bound, "an array lower bound")) return false;

@@ -61,4 +61,20 @@ inline std::size_t MinimumSize(PrimitiveType type) {
     }
 }
 
+inline bool IsKnown(ArrayShape shape) {
+    return static_cast<std::uint8_t>(shape) <= static_cast<std::uint8_t>(ArrayShape::RectangularOffset);
+}
+
+// The *Offset shapes carry one lower bound per dimension.
+inline bool HasLowerBounds(ArrayShape shape) {
+    return shape == ArrayShape::SingleOffset || shape == ArrayShape::JaggedOffset ||
+           shape == ArrayShape::RectangularOffset;
+}
+
+// Rectangular arrays have 1 to 32 dimensions, as .NET allows; the others have one.
+inline bool RankFits(ArrayShape shape, std::int64_t rank) {
+    const bool rectangular = shape == ArrayShape::Rectangular || shape == ArrayShape::RectangularOffset;
+    return rectangular ? rank >= 1 && rank <= 32 : rank == 1;
+}
+
 }  // namespace nrbf::wire

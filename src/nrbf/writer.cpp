@@ -109,11 +109,11 @@ private:
         if (PointsAtNothing(root)) return Fail("the root points at no object");
         if (const auto* string = std::get_if<String*>(&root)) return WriteString(**string);
         if (const auto* object = std::get_if<Class*>(&root)) {
-            WriteReferenceId(*object);
+            ReferenceId(*object);
             return true;
         }
         if (const auto* array = std::get_if<Array*>(&root)) {
-            WriteReferenceId(*array);
+            ReferenceId(*array);
             return true;
         }
         return Fail("the root is not an object");
@@ -132,25 +132,27 @@ private:
 
     // The id of a class instance or array, queueing its record when it is new.
     template <class T>
-    std::int32_t WriteReferenceId(const T* object) {
+    std::int32_t ReferenceId(const T* object) {
         const LookUp found = Find(ids_, static_cast<const void*>(object));
         if (found.is_new) queue_.push_back(Pending{object, found.id});
         return found.id;
     }
 
-    template <class T>
-    void WriteReference(const T* object) {
-        const std::int32_t id = WriteReferenceId(object);
+    void WriteMemberReference(std::int32_t id) {
         WriteRecordType(RecordType::MemberReference);
         WriteInt32(id);
+    }
+
+    template <class T>
+    void WriteReference(const T* object) {
+        WriteMemberReference(ReferenceId(object));
     }
 
     // Equal texts count as one string object: written in place once, referred to afterwards.
     bool WriteString(const String& string) {
         const LookUp found = Find(string_ids_, std::string_view(string.text));
         if (!found.is_new) {
-            WriteRecordType(RecordType::MemberReference);
-            WriteInt32(found.id);
+            WriteMemberReference(found.id);
             return true;
         }
         WriteRecordType(RecordType::BinaryObjectString);
@@ -188,6 +190,9 @@ private:
     }
 
     bool CheckType(const TypeInfo& type) {
+        if (static_cast<std::uint8_t>(type.type) > static_cast<std::uint8_t>(BinaryType::PrimitiveArray)) {
+            return Fail("binary type " + std::to_string(static_cast<int>(type.type)) + " is unknown");
+        }
         const bool primitive = type.type == BinaryType::Primitive || type.type == BinaryType::PrimitiveArray;
         if (primitive && !wire::IsRawPrimitive(type.primitive)) {
             return Fail("primitive type " + std::to_string(static_cast<int>(type.primitive)) + " is not a value type");
@@ -309,15 +314,12 @@ private:
     bool CheckArray(const Array& array) {
         if (!CheckType(array.element)) return false;
         const std::size_t rank = array.lengths.size();
-        const bool rectangular = array.shape == ArrayShape::Rectangular || array.shape == ArrayShape::RectangularOffset;
-        const bool offset = array.shape == ArrayShape::SingleOffset || array.shape == ArrayShape::JaggedOffset ||
-                            array.shape == ArrayShape::RectangularOffset;
-        if (static_cast<std::uint8_t>(array.shape) > static_cast<std::uint8_t>(ArrayShape::RectangularOffset) ||
-            (rectangular ? rank < 1 || rank > 32 : rank != 1)) {
+        if (!wire::IsKnown(array.shape) || !wire::RankFits(array.shape, static_cast<std::int64_t>(rank))) {
             return Fail("an array's rank does not fit its shape");
         }
-        if (array.lower_bounds.size() != (offset ? rank : 0))
+        if (array.lower_bounds.size() != (wire::HasLowerBounds(array.shape) ? rank : 0)) {
             return Fail("an array's lower bounds do not fit its shape");
+        }
         if (std::any_of(array.lengths.begin(), array.lengths.end(), [](std::int32_t length) { return length < 0; })) {
             return Fail("an array has a negative length");
         }
