@@ -1,71 +1,115 @@
 #include "state/player_properties.hpp"
 
-#include <algorithm>
 #include <array>
-#include <cfloat>
-#include <charconv>
 #include <cmath>
-#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+#include <string_view>
 
 namespace bakehouse::PlayerProperties {
 namespace {
 
-constexpr int kSignificantDigits = 15;
+using namespace std::chrono;
 
 struct Suffix {
     double threshold;
-    const char* name;
-    std::ptrdiff_t droppedDigits;
+    std::string_view text;
+    std::size_t droppedDigits;
 };
 
-constexpr std::array<Suffix, 10> kSuffixes{{{1e33, "Dec", 30},
-                                            {1e30, "No", 27},
-                                            {1e27, "Oc", 24},
-                                            {1e24, "Sp", 21},
-                                            {1e21, "Sx", 18},
-                                            {1e18, "Qi", 15},
-                                            {1e15, "Qa", 12},
-                                            {1e12, "T", 9},
-                                            {1e9, "B", 6},
-                                            {1e6, "M", 3}}};
+constexpr std::array<Suffix, 10> kSuffixes{{
+    {1e33, "Dec", 30},
+    {1e30, "No", 27},
+    {1e27, "Oc", 24},
+    {1e24, "Sp", 21},
+    {1e21, "Sx", 18},
+    {1e18, "Qi", 15},
+    {1e15, "Qa", 12},
+    {1e12, "T", 9},
+    {1e9, "B", 6},
+    {1e6, "M", 3},
+}};
+
+constexpr int kSignificantDigits = 15;
+
+// The integer part of `value` written in plain decimal from its first 15 significant
+// digits, later digits as zeros: the fraction is dropped, and only the rounding to 15
+// digits can carry into the integer part.
+std::string IntegerText(double value) {
+    if (std::isnan(value)) return "NaN";
+    if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
+    char scientific[64];
+    std::snprintf(scientific, sizeof scientific, "%.*e", kSignificantDigits - 1, std::fabs(value));
+    // "d.dddddddddddddde+XX"
+    std::string digits;
+    const char* cursor = scientific;
+    for (; *cursor != 'e'; ++cursor)
+        if (*cursor != '.') digits += *cursor;
+    const int exponent = std::atoi(cursor + 1);
+    std::string integer = "0";
+    if (exponent >= 0) {
+        const auto integerDigits = static_cast<std::size_t>(exponent) + 1;
+        integer = integerDigits <= digits.size() ? digits.substr(0, integerDigits)
+                                                 : digits + std::string(integerDigits - digits.size(), '0');
+    }
+    return value < 0 ? "-" + integer : integer;
+}
 
 }  // namespace
 
-// The text is built in one buffer: the shop writes several amounts per row ten times a
-// second. std::to_chars rounds to 15 digits exactly as printf does, at a fraction of its
-// cost for large amounts.
+int GetCurrentTimeInSeconds() {
+    const double seconds = duration<double>(DateTime::UtcNow() - DateTime::UnixEpoch()).count();
+    // Truncation toward zero; out of range, the clock holds at its limit instead of
+    // converting into undefined behaviour.
+    constexpr double kLargest = std::numeric_limits<int>::max();
+    constexpr double kSmallest = std::numeric_limits<int>::min();
+    if (!(seconds < kLargest)) return std::numeric_limits<int>::max();
+    if (!(seconds > kSmallest)) return std::numeric_limits<int>::min();
+    return static_cast<int>(seconds);
+}
+
+DateTime ConvertTimeInSecondsToDateTime(int timeInSeconds) {
+    return (DateTime::UnixEpoch() + duration_cast<DateTime::Ticks>(seconds(timeInSeconds))).ToLocalTime();
+}
+
+DateTime GetDateTimeAtMidnight() { return GetDateTimeAtMidnight(DateTime::UtcNow()); }
+
+DateTime GetDateTimeAtMidnight(const DateTime& date) {
+    return date - hours(date.Hour()) - minutes(date.Minute()) - seconds(date.Second()) -
+           milliseconds(date.Millisecond());
+}
+
+int GetOfflineTimeInSeconds() {
+    // The difference wraps as 32-bit arithmetic does, so a damaged stamp far in the past
+    // reads as negative, that is as no offline time, rather than as decades of earnings.
+    const std::int64_t difference =
+        static_cast<std::int64_t>(GetCurrentTimeInSeconds()) - SaveData::current().LastSavedTime;
+    const auto wrapped = static_cast<std::int32_t>(static_cast<std::uint32_t>(difference));
+    return wrapped < 0 ? 0 : wrapped;
+}
+
+double GetOfflineCookies() { return SaveData::current().CookiePerSecond * GetOfflineTimeInSeconds(); }
+
+double GetOfflineCookieDough() { return SaveData::current().CookieDoughPerSecond * GetOfflineTimeInSeconds(); }
+
+bool IsToday(const Text& shortDate) {
+    if (!shortDate) return false;
+    const auto date = DateTime::ParseShortDate(*shortDate, DateTimeKind::Utc);
+    return date && *date == GetDateTimeAtMidnight().Date();
+}
+
 std::string ParseDoubleToString(double value) {
-    if (std::isnan(value)) return "NaN";
-    if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
-    // "d.dddddddddddddde+XX": 15 significant digits and the decimal exponent.
-    std::array<char, 32> scientific{};
-    const auto written = std::to_chars(scientific.data(), scientific.data() + scientific.size(), std::fabs(value),
-                                       std::chars_format::scientific, kSignificantDigits - 1);
-    const char* mark = std::find(scientific.data(), written.ptr, 'e');
-    int exponent = 0;
-    std::from_chars(mark + (mark[1] == '+' ? 2 : 1), written.ptr, exponent);
-
-    // The integer part: the significant digits before the point, zeros after them.
-    std::array<char, DBL_MAX_10_EXP + 8> text;  // written up to `end` below
-    char* end = text.data();
-    if (value < 0) *end++ = '-';
-    if (exponent < 0) *end++ = '0';
-    for (int digit = 0; digit <= exponent; ++digit)
-        *end++ = digit >= kSignificantDigits ? '0' : scientific[static_cast<std::size_t>(digit == 0 ? 0 : digit + 1)];
-
-    if (value < DBL_MAX) {
-        for (const Suffix& suffix : kSuffixes) {
-            if (value < suffix.threshold) continue;
-            // Drop the digits below the suffix's unit and keep three of them as decimals.
-            end -= suffix.droppedDigits;
-            std::copy_backward(end - 3, end, end + 1);
-            end[-3] = '.';
-            ++end;
-            for (const char* letter = suffix.name; *letter; ++letter) *end++ = *letter;
-            break;
-        }
+    std::string integer = IntegerText(value);
+    if (!(value < std::numeric_limits<double>::max())) return integer;
+    for (const Suffix& suffix : kSuffixes) {
+        if (value < suffix.threshold) continue;
+        integer.resize(integer.size() - suffix.droppedDigits);
+        integer.insert(integer.size() - 3, ".");
+        return integer + std::string(suffix.text);
     }
-    return std::string(text.data(), end);
+    return integer;
 }
 
 }  // namespace bakehouse::PlayerProperties
