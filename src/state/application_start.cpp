@@ -2,11 +2,13 @@
 
 #include <string_view>
 
+#include "economy/store_element_controller.hpp"
 #include "engine/platform.hpp"
 #include "engine/scene.hpp"
 #include "engine/widgets.hpp"
 #include "services/game_services_client.hpp"
 #include "services/play_services.hpp"
+#include "progress/statistic_element_controller.hpp"
 #include "services/save_manager.hpp"
 #include "state/player_properties.hpp"
 #include "state/save_data.hpp"
@@ -53,6 +55,15 @@ void ShowGameScreen(const engine::Scene& scene) {
     if (auto* canvas = FindWidget<engine::Canvas>(scene, "LoadingCanvas")) canvas->enabled = false;
     for (std::string_view name : {"ShopButton", "MenuButton", "AdTimedPowerUpPanel"})
         if (auto* button = FindWidget<engine::Button>(scene, name)) button->interactable = true;
+}
+
+// Merges a saved catalogue with its default table and builds its shop rows.
+void StartCatalogue(StoreElementController* controller, OptionalArray<ShopElementPtr>& catalogue, int index) {
+    if (!controller) {
+        engine::Log::Warning("A shop catalogue has no controller in the scene; it keeps its saved form.");
+        return;
+    }
+    catalogue = controller->StartElementController(catalogue, index);
 }
 
 }  // namespace
@@ -139,6 +150,14 @@ engine::Routine ApplicationStart::InitializeGame() {
             // order: sound level, offline earnings (before the catalogues, so that they use
             // the rates stored in the record), producers, upgrades, mixers, statistics,
             // achievements, daily events.
+            SaveData& record = SaveData::current();
+            StartCatalogue(shopElementController.get(), record.shopElements, StoreElementController::kProducers);
+            StartCatalogue(upgradeElementController.get(), record.upgradeElements, StoreElementController::kUpgrades);
+            StartCatalogue(managerElementController.get(), record.managerElements, StoreElementController::kMixers);
+            if (statisticElementController)
+                statisticElementController->StartStatisticElementController();
+            else
+                engine::Log::Warning("The statistics have no controller in the scene; they keep their saved form.");
             isApplicationStarted = true;
             ShowGameScreen(scene());
         }

@@ -15,8 +15,19 @@
 
 namespace bakehouse {
 
+class ShopElementController;
+class UpgradeElementController;
+class ManagerElementController;
+class StatisticElementController;
+
 class ApplicationStart : public engine::Component {
 public:
+    // What the initialisation merges and lists, set in the scene.
+    engine::Ref<ShopElementController> shopElementController;
+    engine::Ref<UpgradeElementController> upgradeElementController;
+    engine::Ref<ManagerElementController> managerElementController;
+    engine::Ref<StatisticElementController> statisticElementController;
+
     static bool isSignIn;
     static bool isLoadingSaveFile;
     static bool isCloudFileReady;
