@@ -300,10 +300,14 @@ int Run(const RunOptions& options) {
         Log::Error(std::string("The game's window did not open: ") + SDL_GetError());
         return 1;
     }
-    // Offscreen there is no GPU to ask for; the software renderer draws into memory.
+    // Offscreen there is no GPU to ask for: the software renderer draws into the window's
+    // own memory, without a GL stack to present it.
     std::unique_ptr<SDL_Renderer, RendererDeleter> renderer(
         offscreen ? nullptr : SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
-    if (!renderer) renderer.reset(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_SOFTWARE));
+    if (!renderer) {
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        renderer.reset(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_SOFTWARE));
+    }
     if (!renderer) {
         Log::Error(std::string("No renderer for the game's window: ") + SDL_GetError());
         return 1;
