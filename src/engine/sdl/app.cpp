@@ -326,7 +326,7 @@ int Run(const RunOptions& options) {
         if (!options.screenshot.empty() && !session.SaveScreenshot(options.screenshot)) status = 1;
         scene.Quit();
         char summary[80];
-        std::snprintf(summary, sizeof summary, "Drew %ld frames in %.1f s.", session.framesDrawn(), session.Now());
+        std::snprintf(summary, sizeof summary, "Frames drawn: %ld in %.1f s.", session.framesDrawn(), session.Now());
         Log::Info(summary);
     }
     return status;
