@@ -116,11 +116,15 @@ class Session {
 public:
     Session(SDL_Window* window, SDL_Renderer* renderer, Scene& scene, LoopClock& clock, Painter& painter)
         : window_(window), renderer_(renderer), scene_(scene), clock_(clock), painter_(painter),
-          origin_(SDL_GetPerformanceCounter()) {
+          origin_(SDL_GetPerformanceCounter()), mainThread_(SDL_ThreadID()) {
         RefreshViewport();
         RefreshRate();
         clock_.Set(Now());
+        SDL_AddEventWatch(&Session::Watch, this);
     }
+    ~Session() { SDL_DelEventWatch(&Session::Watch, this); }
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
 
     // Sleeps until the next routine wake-up, frame or input, then runs the frame, until
     // the window closes or `seconds` (if above 0) have passed.
@@ -149,6 +153,13 @@ public:
             return false;
         }
         return true;
+    }
+
+    // The quit hooks, once: a phone may end the game before the loop gets to it.
+    void Quit() {
+        if (quitHooksRun_) return;
+        quitHooksRun_ = true;
+        scene_.Quit();
     }
 
     long framesDrawn() const { return framesDrawn_; }
@@ -186,8 +197,11 @@ private:
     void Handle(const SDL_Event& event) {
         pointers_.Feed(event, viewport_, scene_.input());
         switch (event.type) {
-            case SDL_QUIT:
-            case SDL_APP_TERMINATING: quit_ = true; break;
+            case SDL_QUIT: quit_ = true; break;
+            case SDL_APP_TERMINATING:
+                Quit();
+                quit_ = true;
+                break;
             case SDL_APP_WILLENTERBACKGROUND: SetBackground(true); break;
             case SDL_APP_DIDENTERFOREGROUND: SetBackground(false); break;
             case SDL_RENDER_TARGETS_RESET:
@@ -207,6 +221,16 @@ private:
                 break;
             default: break;
         }
+    }
+
+    // A phone may suspend or end the game as soon as it has announced it, before the event
+    // reaches the queue's reader; on the game's own thread it is handled at once. (The
+    // queued copy then finds it done.)
+    static int SDLCALL Watch(void* session, SDL_Event* event) {
+        auto& self = *static_cast<Session*>(session);
+        const bool urgent = event->type == SDL_APP_WILLENTERBACKGROUND || event->type == SDL_APP_TERMINATING;
+        if (urgent && SDL_ThreadID() == self.mainThread_) self.Handle(*event);
+        return 1;
     }
 
     void SetBackground(bool background) {
@@ -256,6 +280,7 @@ private:
     LoopClock& clock_;
     Painter& painter_;
     Uint64 origin_;
+    SDL_threadID mainThread_;
     Viewport viewport_;
     PointerEvents pointers_;
     DrawList onScreen_;
@@ -263,6 +288,7 @@ private:
     bool framePending_ = false;
     bool background_ = false;
     bool quit_ = false;
+    bool quitHooksRun_ = false;
     double frameInterval_ = 1.0 / 60;
     double lastPresent_ = -Never;
     long framesDrawn_ = 0;
@@ -324,7 +350,7 @@ int Run(const RunOptions& options) {
         scene.Begin();
         session.Run(options.runForSeconds);
         if (!options.screenshot.empty() && !session.SaveScreenshot(options.screenshot)) status = 1;
-        scene.Quit();
+        session.Quit();
         char summary[80];
         std::snprintf(summary, sizeof summary, "Frames drawn: %ld in %.1f s.", session.framesDrawn(), session.Now());
         Log::Info(summary);
