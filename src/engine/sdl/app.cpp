@@ -13,6 +13,7 @@
 #include "engine/platform.hpp"
 #include "engine/scene.hpp"
 #include "engine/sdl/draw_list.hpp"
+#include "engine/sdl/handles.hpp"
 #include "engine/sdl/mixer_audio.hpp"
 #include "engine/sdl/painter.hpp"
 #include "engine/sdl/pointer_events.hpp"
@@ -22,16 +23,6 @@ namespace {
 
 constexpr double Never = std::numeric_limits<double>::infinity();
 constexpr Vec2 LogicalScreen{540, 960};
-
-struct WindowDeleter {
-    void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
-};
-struct RendererDeleter {
-    void operator()(SDL_Renderer* renderer) const { SDL_DestroyRenderer(renderer); }
-};
-struct SurfaceDeleter {
-    void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
-};
 
 // Engine time as the loop hands it out: set once per wake-up, so every routine of a
 // frame sees the same instant.
@@ -62,7 +53,8 @@ bool Offscreen() {
 // without a display looking at nothing, so that case is refused with a hint.
 bool OpenVideo(bool mayRunOffscreen) {
     const char* requested = SDL_GetHint(SDL_HINT_VIDEODRIVER);
-    const bool offscreenRequested = requested && (std::string(requested) == "offscreen" || std::string(requested) == "dummy");
+    const bool offscreenRequested =
+        requested && (std::string(requested) == "offscreen" || std::string(requested) == "dummy");
     std::string reason = "no display found";
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
         if (!Offscreen() || offscreenRequested || mayRunOffscreen) return true;
@@ -115,8 +107,13 @@ SDL_Point FittedWindowSize() {
 class Session {
 public:
     Session(SDL_Window* window, SDL_Renderer* renderer, Scene& scene, LoopClock& clock, Painter& painter)
-        : window_(window), renderer_(renderer), scene_(scene), clock_(clock), painter_(painter),
-          origin_(SDL_GetPerformanceCounter()), mainThread_(SDL_ThreadID()) {
+        : window_(window),
+          renderer_(renderer),
+          scene_(scene),
+          clock_(clock),
+          painter_(painter),
+          origin_(SDL_GetPerformanceCounter()),
+          mainThread_(SDL_ThreadID()) {
         RefreshViewport();
         RefreshRate();
         clock_.Set(Now());
@@ -145,8 +142,7 @@ public:
         if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ignored);
         painter_.Draw(BuildDrawList(scene_, viewport_), viewport_);
         const int width = static_cast<int>(viewport_.pixels.x), height = static_cast<int>(viewport_.pixels.y);
-        std::unique_ptr<SDL_Surface, SurfaceDeleter> shot(
-            SDL_CreateRGBSurfaceWithFormat(0, width, height, 24, SDL_PIXELFORMAT_RGB24));
+        SurfacePtr shot(SDL_CreateRGBSurfaceWithFormat(0, width, height, 24, SDL_PIXELFORMAT_RGB24));
         if (!shot || SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB24, shot->pixels, shot->pitch) != 0 ||
             IMG_SavePNG(shot.get(), file.string().c_str()) != 0) {
             Log::Error("The screenshot " + file.string() + " could not be written: " + SDL_GetError());
@@ -319,17 +315,17 @@ int Run(const RunOptions& options) {
     const SDL_Point fitted = offscreen ? SDL_Point{540, 960} : FittedWindowSize();
     const int width = options.windowWidth > 0 ? options.windowWidth : fitted.x;
     const int height = options.windowHeight > 0 ? options.windowHeight : fitted.y;
-    std::unique_ptr<SDL_Window, WindowDeleter> window(
-        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+    WindowPtr window(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                      height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
     if (!window) {
         Log::Error(std::string("The game's window did not open: ") + SDL_GetError());
         return 1;
     }
     // Offscreen there is no GPU to ask for: the software renderer draws into the window's
     // own memory, without a GL stack to present it.
-    std::unique_ptr<SDL_Renderer, RendererDeleter> renderer(
-        offscreen ? nullptr : SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
+    RendererPtr renderer(
+        offscreen ? nullptr
+                  : SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
     if (!renderer) {
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         renderer.reset(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_SOFTWARE));

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/platform.hpp"
+#include "engine/sdl/handles.hpp"
 
 namespace engine::sdl {
 namespace {
@@ -24,19 +25,6 @@ constexpr SDL_Color BarColor{0x2e, 0x1c, 0x10, 0xff};
 // Drawn frames a texture survives unused before it is freed.
 constexpr std::uint64_t KeepUnusedFrames = 60;
 
-struct TextureDeleter {
-    void operator()(SDL_Texture* texture) const { SDL_DestroyTexture(texture); }
-};
-struct SurfaceDeleter {
-    void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
-};
-struct FontDeleter {
-    void operator()(TTF_Font* font) const { TTF_CloseFont(font); }
-};
-using TexturePtr = std::unique_ptr<SDL_Texture, TextureDeleter>;
-using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
-using FontPtr = std::unique_ptr<TTF_Font, FontDeleter>;
-
 struct CachedTexture {
     TexturePtr texture;  // null when making it failed; the failure is not retried every frame
     int width = 0;
@@ -44,7 +32,9 @@ struct CachedTexture {
     std::uint64_t lastUsed = 0;
 };
 
-std::uint8_t Channel(float value) { return static_cast<std::uint8_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255)); }
+std::uint8_t Channel(float value) {
+    return static_cast<std::uint8_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255));
+}
 SDL_Color ToSdl(Color color) { return {Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a)}; }
 
 // Pixels per scene unit to rasterise at: the viewport's own when the object is shown at
@@ -251,12 +241,14 @@ void Painter::Draw(const DrawList& list, const Viewport& viewport) {
                     if (!font) return CachedTexture{};
                     const SDL_Color ink{color.r, color.g, color.b, 0xff};
                     if (!item.wrap)
-                        return FromSurface(renderer_, SurfacePtr(TTF_RenderUTF8_Blended(font, item.content.c_str(), ink)));
+                        return FromSurface(renderer_,
+                                           SurfacePtr(TTF_RenderUTF8_Blended(font, item.content.c_str(), ink)));
                     TTF_SetFontWrappedAlign(font, item.alignment == TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
                                                   : item.alignment == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
                                                                                        : TTF_WRAPPED_ALIGN_CENTER);
-                    return FromSurface(renderer_, SurfacePtr(TTF_RenderUTF8_Blended_Wrapped(
-                                                      font, item.content.c_str(), ink, static_cast<Uint32>(wrapWidth))));
+                    return FromSurface(renderer_,
+                                       SurfacePtr(TTF_RenderUTF8_Blended_Wrapped(font, item.content.c_str(), ink,
+                                                                                 static_cast<Uint32>(wrapWidth))));
                 });
                 if (!text.texture) break;
                 const float textWidth = static_cast<float>(text.width) / rasterX;
