@@ -42,19 +42,19 @@ void AddTotalCard(engine::GameObject& canvas, const std::string& currency, const
                   engine::Color frame) {
     engine::GameObject& card = AddFramedCard(canvas, currency + "Panel", {x, -62}, {252, 96}, frame, Top, 18);
     AddImage(Add(card, currency + "Icon", {44, 0}, {56, 56}, Left), icon);
-    AddText(card, currency + "CountText", "", 30, {152, 14}, {164, 38}, palette::Chocolate, engine::TextAlign::Left,
+    AddText(card, currency + "CountText", "", 30, {162, 14}, {160, 38}, palette::Chocolate, engine::TextAlign::Left,
             Left)
         .bold = true;
-    AddImage(Add(card, currency + "PerSecondIcon", {82, -20}, {20, 20}, Left), "per_second");
-    AddText(card, currency + "PerSecondText", "", 18, {166, -20}, {136, 26}, RateInk, engine::TextAlign::Left, Left);
+    AddImage(Add(card, currency + "PerSecondIcon", {92, -20}, {20, 20}, Left), "per_second");
+    AddText(card, currency + "PerSecondText", "", 18, {174, -20}, {136, 26}, RateInk, engine::TextAlign::Left, Left);
 }
 
 void AddLevelRow(engine::GameObject& canvas) {
     AddImage(Add(canvas, "LevelStar", {-238, -143}, {44, 44}, Top), "star");
     AddText(canvas, "LevelText", "", 22, {-172, -143}, {84, 30}, palette::Chocolate, engine::TextAlign::Left, Top)
         .bold = true;
-    AddPanel(Add(canvas, "LevelSliderFrame", {52, -143}, {392, 26}, Top), palette::Crust, 13).raycastTarget = false;
-    engine::Slider& level = AddSlider(canvas, "LevelSlider", {52, -143}, {386, 20}, Top);
+    AddPanel(Add(canvas, "LevelSliderFrame", {66, -143}, {370, 26}, Top), palette::Crust, 13).raycastTarget = false;
+    engine::Slider& level = AddSlider(canvas, "LevelSlider", {66, -143}, {364, 20}, Top);
     level.background = BarTrack;
     level.fill = palette::Dough;
 }
