@@ -2,6 +2,9 @@
 
 #include <array>
 
+#include "engine/scene.hpp"
+#include "progress/achievement_element_item_controller.hpp"
+#include "progress/achievement_screen_ui_mechanics.hpp"
 #include "progress/table_merge.hpp"
 
 namespace bakehouse {
@@ -66,6 +69,31 @@ void AchievementElementController::CompareSavedToDefaultArray() {
                           RepairTierFlags(saved.AchievementClaimed);
                           RepairTierFlags(saved.AchievementNotified);
                       });
+}
+
+void AchievementElementController::StartAchievementController() {
+    if (isAchievementElementControllerInitialized) return;
+    isAchievementElementControllerInitialized = true;
+    engine::Scene& owner = scene();
+    engine::GameObject* content = owner.Find(CONTENT_PANEL_NAME);
+    CompareSavedToDefaultArray();
+    if (!content || !owner.HasPrefab(PREFAB_NAME)) return;
+    for (const AchievementElementPtr& achievement : *SaveData::current().achievementElements) {
+        engine::GameObject* row = owner.Instantiate(PREFAB_NAME, {}, 0, content);
+        auto* view = row->GetComponent<AchievementElementItemController>();
+        row->transform.localScale = {1, 1, 1};
+        if (!view) continue;
+        view->Id = achievement->Id;
+        if (view->AchievementDescription) view->AchievementDescription->text = achievement->AchievementDescription.value_or("");
+        if (!view->GetButton) continue;
+        view->GetButton->interactable = true;
+        view->GetButton->AddListener([id = achievement->Id, rowRef = engine::Ref<AchievementElementItemController>(view)] {
+            engine::Scene* active = engine::Scene::Active();
+            engine::GameObject* holder = active ? active->Find(UI_MECHANICS_NAME) : nullptr;
+            auto* mechanics = holder ? holder->GetComponent<AchievementScreenUIMechanics>() : nullptr;
+            if (mechanics && rowRef) mechanics->GetAchievement(id, *rowRef);
+        });
+    }
 }
 
 }  // namespace bakehouse
