@@ -66,15 +66,6 @@ int AchievementScreenUIMechanics::GetFirstUnclaimedAchievement(int AchievementEl
     return GetFirstUnclaimedAchievementS(AchievementElementId);
 }
 
-int AchievementScreenUIMechanics::GetFirstUnclaimedAchievementS(int AchievementElementId) {
-    const AchievementElement* achievement = FindAchievement(AchievementElementId);
-    if (!achievement || !achievement->AchievementClaimed) return -1;
-    const auto& claimed = *achievement->AchievementClaimed;
-    for (std::size_t tier = 0; tier < claimed.size(); ++tier)
-        if (!claimed[tier]) return static_cast<int>(tier);
-    return -1;
-}
-
 void AchievementScreenUIMechanics::GetAchievement(int AchievementElementId,
                                                   AchievementElementItemController& achievementController) {
     if (MenuSounds) MenuSounds->Play();

@@ -1,6 +1,7 @@
 #pragma once
-// The logic of the achievement screen: the claim of a tier, the refresh of the rows and
-// the flag that lights the notification dots.
+// The achievement screen's logic. Every statistic of the game changes through
+// UpdateStatisticsById, which also announces an achievement tier the change has reached;
+// the rows show each achievement's next tier, and a press claims it.
 
 #include <string>
 #include <vector>
@@ -18,9 +19,15 @@ public:
     engine::Ref<AchievementScreenUI> achievementScreenUI;
     engine::Ref<engine::AudioSource> MenuSounds;  // played on every claim press
 
-    // The lowest tier (0 to 4) not yet claimed, or -1 when all five are.
+    // Adds `value` to statistic `StatisticId`, or replaces it when `setValue`; ignored
+    // while the statistics table does not exist. Statistics 0 to 2 carry their
+    // achievement's progress, and the first unclaimed tier they reach is announced once.
+    static void UpdateStatisticsById(int StatisticId, double value, bool setValue);
+    // The lowest tier (0 to 4) of the achievement that is not claimed, or -1.
     int GetFirstUnclaimedAchievement(int AchievementElementId) const;
     static int GetFirstUnclaimedAchievementS(int AchievementElementId);
+    // Rewrites the progress text of every statistic row.
+    void UpdateStatisticsDisplay();
 
     // The claim button of a row: credits the first unclaimed tier when it is reached.
     void GetAchievement(int AchievementElementId, AchievementElementItemController& achievementController);
