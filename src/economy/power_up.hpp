@@ -1,0 +1,14 @@
+#pragma once
+// The kinds of the timed x2 bonus, as SaveData::PowerUp holds them.
+
+namespace bakehouse {
+
+enum PowerUpKind : int {
+    ProductionBonus = 0,  // producers bake twice the cookies
+    DoughBonus = 1,       // mixers make twice the dough
+    ClickBonus = 2,       // a tap credits its cookies and dough twice
+    ExperienceBonus = 3,  // a tap earns twice the experience
+    NoBonus = 4,
+};
+
+}  // namespace bakehouse

@@ -1,0 +1,56 @@
+#pragma once
+// Tables of element records (catalogues, statistics, ...): their merge with the game's
+// default tables when a save is loaded, and the list rows that show them.
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "engine/object.hpp"
+#include "state/save_data.hpp"
+
+namespace bakehouse {
+
+template <typename Element>
+using ElementTable = std::vector<std::shared_ptr<Element>>;
+
+// First step of a merge: an absent table becomes `defaults`; any other keeps its entries
+// at their positions, cut or padded with empty positions to the defaults' length.
+template <typename Element>
+ElementTable<Element> FitToDefaultLength(const OptionalArray<std::shared_ptr<Element>>& saved,
+                                         ElementTable<Element> defaults) {
+    if (!saved) return defaults;
+    ElementTable<Element> table = *saved;
+    table.resize(defaults.size());
+    return table;
+}
+
+// Second step: for each default element d, a saved element at position d.Id that has
+// that Id keeps its progress and takes from d what `refresh` copies; any other position
+// (empty, or holding another Id) gets d itself. The result has entry i at position i.
+template <typename Element, typename Refresh>
+ElementTable<Element> MergeByPositionAndId(ElementTable<Element> table, ElementTable<Element> defaults,
+                                           const Refresh& refresh) {
+    for (std::shared_ptr<Element>& fresh : defaults) {
+        std::shared_ptr<Element>& slot = table[static_cast<std::size_t>(fresh->Id)];
+        if (slot && slot->Id == fresh->Id)
+            refresh(*slot, *fresh);
+        else
+            slot = std::move(fresh);
+    }
+    return table;
+}
+
+// The row views of a list: component T of each shown child of `panel`, in child order.
+// The rows of a hidden page are not shown, so a hidden list yields none.
+template <typename T>
+std::vector<T*> ShownRowViews(const engine::GameObject* panel) {
+    std::vector<T*> rows;
+    if (!panel || !panel->activeInHierarchy()) return rows;
+    for (const auto& child : panel->children())
+        if (child->activeSelf())
+            if (T* row = child->GetComponent<T>()) rows.push_back(row);
+    return rows;
+}
+
+}  // namespace bakehouse
