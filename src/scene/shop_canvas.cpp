@@ -62,8 +62,8 @@ ShopScreenUI& BuildShopCanvas(engine::Scene& scene, ShopScreenUIMechanics& prici
     shop.ShopScreenCanvas = &canvas;
     shop.shopScreenUIMechanics = &pricing;
     pricing.shopScreenUI = &shop;
-    shop.MenuSounds = &ui::SceneSound(scene, "OpenWindow", "open_window");
-    ui::SceneSound(scene, "OpenAudio", "open");
+    shop.MenuSounds = &ui::SceneSound(scene, "OpenWindow", "open");
+    ui::SceneSound(scene, "OpenAudio", "tab");
 
     // The panel takes every tap that lands on it, so nothing beneath is pressed.
     engine::GameObject& panel = ui::Place(canvasObject, "ShopPanel", {0, PanelTop, 540, 960 - PanelTop - 140});

@@ -35,6 +35,14 @@ bool PageShown(const std::vector<engine::Ref<engine::GameObject>>& pages, std::s
     return page && page->activeSelf();
 }
 
+void SetTabText(const std::vector<engine::Ref<TabButton>>& tabs, Page page, std::string_view value) {
+    if (engine::Text* label = FirstChildText(ObjectAt(tabs, page))) label->text = value;
+}
+
+void SetTabColor(const std::vector<engine::Ref<TabButton>>& tabs, Page page, engine::Color value) {
+    if (engine::Text* label = FirstChildText(ObjectAt(tabs, page))) label->color = value;
+}
+
 }  // namespace
 
 void ShopScreenUI::ToggleShopScreenCanvas() {
@@ -86,29 +94,17 @@ void ShopScreenUI::SetShopHeaderText(std::string_view value) {
     if (ShopHeaderText) ShopHeaderText->text = value;
 }
 
-void ShopScreenUI::SetSubHeaderOneText(std::string_view value) {
-    if (engine::Text* label = FirstChildText(ObjectAt(ShopTabsButtons, Produce))) label->text = value;
-}
+void ShopScreenUI::SetSubHeaderOneText(std::string_view value) { SetTabText(ShopTabsButtons, Produce, value); }
 
-void ShopScreenUI::SetSubHeaderTwoText(std::string_view value) {
-    if (engine::Text* label = FirstChildText(ObjectAt(ShopTabsButtons, Upgrade))) label->text = value;
-}
+void ShopScreenUI::SetSubHeaderTwoText(std::string_view value) { SetTabText(ShopTabsButtons, Upgrade, value); }
 
-void ShopScreenUI::SetSubHeaderThreeText(std::string_view value) {
-    if (engine::Text* label = FirstChildText(ObjectAt(ShopTabsButtons, Manage))) label->text = value;
-}
+void ShopScreenUI::SetSubHeaderThreeText(std::string_view value) { SetTabText(ShopTabsButtons, Manage, value); }
 
-void ShopScreenUI::SetSubHeaderOneColor(engine::Color value) {
-    if (engine::Text* label = FirstChildText(ObjectAt(ShopTabsButtons, Produce))) label->color = value;
-}
+void ShopScreenUI::SetSubHeaderOneColor(engine::Color value) { SetTabColor(ShopTabsButtons, Produce, value); }
 
-void ShopScreenUI::SetSubHeaderTwoColor(engine::Color value) {
-    if (engine::Text* label = FirstChildText(ObjectAt(ShopTabsButtons, Upgrade))) label->color = value;
-}
+void ShopScreenUI::SetSubHeaderTwoColor(engine::Color value) { SetTabColor(ShopTabsButtons, Upgrade, value); }
 
-void ShopScreenUI::SetSubHeaderThreeColor(engine::Color value) {
-    if (engine::Text* label = FirstChildText(ObjectAt(ShopTabsButtons, Manage))) label->color = value;
-}
+void ShopScreenUI::SetSubHeaderThreeColor(engine::Color value) { SetTabColor(ShopTabsButtons, Manage, value); }
 
 engine::Routine ShopScreenUI::UpdateDisplay() {
     struct PageRefresh {
