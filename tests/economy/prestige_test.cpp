@@ -44,6 +44,8 @@ struct PrestigeTest : ::testing::Test {
     void TearDown() override {
         scene.reset();
         engine::ResetProcessState();
+        // The process reset leaves the clock and chance sources as they are.
+        engine::Time::UseWallClock(nullptr);
     }
 
     static void SetLifetimeCookies(double cookies) {
