@@ -108,9 +108,8 @@ void EventElementController::ReInitializeEvents() {
 void EventElementController::CompareSavedToDefaultArray() {
     ReInitializeEvents();
     SaveData& record = SaveData::current();
-    auto defaults = InitializeDefaultArray();
-    record.eventElements =
-        MergeByPositionAndId(FitToDefaultLength(record.eventElements, defaults), std::move(defaults), TakeTexts);
+    record.eventElements = MergeByPositionAndId(FitToDefaultLength(record.eventElements, InitializeDefaultArray()),
+                                                InitializeDefaultArray(), TakeTexts);
     if (!IsUsableSet(record.eventsAssigned)) AssignThreeRandomEvents();
 }
 
