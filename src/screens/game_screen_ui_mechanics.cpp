@@ -36,7 +36,7 @@ constexpr engine::Vec3 kStarShrinkStart{0, 135, 0};
 constexpr engine::Vec3 kStarDrift{-3, 5, 10};
 constexpr int kStarSpinStep = 4;
 constexpr int kStarShrinkSteps = 19;  // scales 1.0 down to 0.1
-constexpr float kStarShrinkPerStep = 0.05f;
+constexpr double kStarShrinkPerStep = 0.05;
 
 void Count(Statistic statistic, double value, bool setValue = false) {
     AchievementScreenUIMechanics::UpdateStatisticsById(statistic, value, setValue);
@@ -267,7 +267,7 @@ engine::Routine GameScreenUIMechanics::SpinTheStar(engine::Ref<engine::GameObjec
     engine::Vec3 position = kStarShrinkStart;
     for (int step = 0; step < kStarShrinkSteps; ++step) {
         if (!StarLevelUpImage) co_return;
-        const float scale = 1.0f - kStarShrinkPerStep * static_cast<float>(step);
+        const auto scale = static_cast<float>(1.0 - kStarShrinkPerStep * step);
         StarLevelUpImage->SetPosition(position);
         StarLevelUpImage->transform.localScale = {scale, scale, scale};
         position = {position.x + kStarDrift.x, position.y + kStarDrift.y, position.z + kStarDrift.z};
