@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace bakehouse {
+namespace bakehouse::PlayerProperties {
 namespace {
 
 constexpr int kSignificantDigits = 15;
@@ -49,11 +49,11 @@ constexpr std::array<Suffix, 10> kSuffixes{{{1e33, "Dec", 30},
 
 }  // namespace
 
-std::string PlayerProperties::ParseDoubleToString(double Value) {
-    std::string integer = IntegerText(Value);
-    if (!(Value < DBL_MAX)) return integer;
+std::string ParseDoubleToString(double value) {
+    std::string integer = IntegerText(value);
+    if (!(value < DBL_MAX)) return integer;
     for (const Suffix& suffix : kSuffixes) {
-        if (Value < suffix.threshold) continue;
+        if (value < suffix.threshold) continue;
         integer.resize(integer.size() - suffix.droppedDigits);
         integer.insert(integer.size() - 3, ".");
         return integer + suffix.name;
@@ -61,4 +61,4 @@ std::string PlayerProperties::ParseDoubleToString(double Value) {
     return integer;
 }
 
-}  // namespace bakehouse
+}  // namespace bakehouse::PlayerProperties

@@ -3,13 +3,10 @@
 
 #include <string>
 
-namespace bakehouse {
+namespace bakehouse::PlayerProperties {
 
-class PlayerProperties {
-public:
-    // The integer part below one million; above, the amount in thousands, millions, ...
-    // truncated to three decimals with its suffix ("1.234M", "2.500T", "1.000Dec").
-    static std::string ParseDoubleToString(double Value);
-};
+// The integer part below one million; above, the amount in thousands, millions, ...
+// truncated to three decimals with its suffix ("1.234M", "2.500T", "1.000Dec").
+std::string ParseDoubleToString(double value);
 
-}  // namespace bakehouse
+}  // namespace bakehouse::PlayerProperties
