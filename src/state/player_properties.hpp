@@ -1,12 +1,37 @@
 #pragma once
-// The one display form of every amount the game shows: cookies, dough, prices, rates.
+// The game clock, the offline period, the calendar days of the daily features and the one
+// display format of amounts. The game clock counts whole seconds since
+// 1970-01-01 00:00:00 UTC in 32 bits, whatever the device's time zone; every stored
+// time of the record is such a value. Days, today and midnight are UTC ones.
 
 #include <string>
 
+#include "state/date_time.hpp"
+#include "state/save_data.hpp"
+
 namespace bakehouse::PlayerProperties {
 
-// The integer part below one million; above, the amount in thousands, millions, ...
-// truncated to three decimals with its suffix ("1.234M", "2.500T", "1.000Dec").
+// The game clock now. It stops at its largest value (2038-01-19) rather than wrapping.
+int GetCurrentTimeInSeconds();
+// The game-clock instant as the device's local time.
+DateTime ConvertTimeInSecondsToDateTime(int timeInSeconds);
+// The start of the current UTC day.
+DateTime GetDateTimeAtMidnight();
+// The start of the calendar day of `date`, in the same kind.
+DateTime GetDateTimeAtMidnight(const DateTime& date);
+
+// Seconds since the current record's LastSavedTime, never negative.
+int GetOfflineTimeInSeconds();
+// What the stored rates of the current record yield over the offline period.
+double GetOfflineCookies();
+double GetOfflineCookieDough();
+
+// True when the short date text names today's UTC date; an absent or unreadable text is
+// a day that is not today.
+bool IsToday(const Text& shortDate);
+
+// How every amount is shown: the integer part below one million, above that three
+// truncated decimals and a suffix ("1.234M", "2.500T", up to "Dec").
 std::string ParseDoubleToString(double value);
 
 }  // namespace bakehouse::PlayerProperties

@@ -1,0 +1,134 @@
+#include "engine/input.hpp"
+
+#include <gtest/gtest.h>
+
+#include "engine/scene.hpp"
+#include "engine/widgets.hpp"
+
+namespace engine {
+namespace {
+
+class Listener : public Component, public PointerListener {
+public:
+    int enters = 0, exits = 0, clicks = 0;
+    void OnPointerEnter() override { ++enters; }
+    void OnPointerExit() override { ++exits; }
+    void OnPointerClick() override { ++clicks; }
+};
+
+// Screen points for a scene point (the scene origin is the screen centre).
+Vec2 Screen(float x, float y) { return {x + 270, y + 480}; }
+
+struct InputTest : ::testing::Test {
+    FakeEngineClock clock;
+    Scene scene{clock};
+    GameObject& root = scene.AddRoot("Canvas");
+
+    GameObject& Place(GameObject& parent, const char* name, Vec2 at, Vec2 size) {
+        GameObject& object = parent.AddChild(name);
+        object.transform.localPosition = {at.x, at.y, 0};
+        object.transform.sizeDelta = size;
+        return object;
+    }
+    Button& AddButton(GameObject& parent, const char* name, Vec2 at, Vec2 size, int& clicks) {
+        Button& button = Place(parent, name, at, size).AddComponent<Button>();
+        button.AddListener([&clicks] { ++clicks; });
+        return button;
+    }
+};
+
+TEST_F(InputTest, AClickNeedsPressAndReleaseOnTheSamePressableButton) {
+    int cookieClicks = 0, shopClicks = 0;
+    Button& cookie = AddButton(root, "Cookie", {0, 0}, {200, 200}, cookieClicks);
+    Button& shop = AddButton(root, "Shop", {0, -300}, {150, 60}, shopClicks);
+    scene.Begin();
+
+    scene.input().Down(PointerInput::Mouse, Screen(10, 10));
+    EXPECT_TRUE(cookie.pressed);
+    scene.input().Up(PointerInput::Mouse, Screen(20, 5));
+    EXPECT_EQ(cookieClicks, 1);
+    EXPECT_FALSE(cookie.pressed);
+
+    scene.input().Down(PointerInput::Mouse, Screen(0, 0));
+    scene.input().Up(PointerInput::Mouse, Screen(0, -300));  // released on another button
+    EXPECT_EQ(cookieClicks, 1);
+    EXPECT_EQ(shopClicks, 0);
+
+    shop.interactable = false;
+    scene.input().Down(PointerInput::Mouse, Screen(0, -300));
+    scene.input().Up(PointerInput::Mouse, Screen(0, -300));
+    EXPECT_EQ(shopClicks, 0);
+}
+
+TEST_F(InputTest, EveryFingerIsItsOwnTap) {
+    int clicks = 0;
+    AddButton(root, "Cookie", {0, 0}, {200, 200}, clicks);
+    scene.Begin();
+    scene.input().Down(1, Screen(-50, 0));
+    scene.input().Down(2, Screen(50, 0));
+    scene.input().Up(2, Screen(50, 0));
+    scene.input().Up(1, Screen(-50, 0));
+    EXPECT_EQ(clicks, 2);
+}
+
+TEST_F(InputTest, PointerHandlersHearEnterExitAndClick) {
+    GameObject& tab = Place(root, "Tab", {0, 0}, {100, 50});
+    Listener& listener = tab.AddComponent<Listener>();
+    scene.Begin();
+    scene.input().Move(PointerInput::Mouse, Screen(0, 0));
+    EXPECT_EQ(listener.enters, 1);
+    scene.input().Down(PointerInput::Mouse, Screen(0, 0));
+    scene.input().Up(PointerInput::Mouse, Screen(0, 0));
+    EXPECT_EQ(listener.clicks, 1);
+    scene.input().Move(PointerInput::Mouse, Screen(0, 200));
+    EXPECT_EQ(listener.exits, 1);
+}
+
+TEST_F(InputTest, ADragOnAListScrollsItInsteadOfClickingARow) {
+    ScrollView& list = Place(root, "List", {0, 0}, {400, 300}).AddComponent<ScrollView>();
+    GameObject& content = list.gameObject().AddChild("Content");
+    content.transform.Stretch();
+    list.content = &content;
+    list.padding = 0;
+    list.spacing = 0;
+    int rowClicks = 0;
+    for (int i = 0; i < 10; ++i) {
+        GameObject& row = content.AddChild("Row");
+        row.transform.sizeDelta = {0, 100};
+        row.AddComponent<Button>().AddListener([&rowClicks] { ++rowClicks; });
+    }
+    scene.Begin();
+    // The list is 300 high and its first row's top is at the list's top (y = 150).
+    EXPECT_FLOAT_EQ(content.children()[0]->WorldRect().y, 50);
+
+    scene.input().Down(PointerInput::Mouse, Screen(0, 100));
+    scene.input().Move(PointerInput::Mouse, Screen(0, 130));
+    scene.input().Move(PointerInput::Mouse, Screen(0, 250));
+    scene.input().Up(PointerInput::Mouse, Screen(0, 250));
+    EXPECT_EQ(rowClicks, 0);
+    EXPECT_FLOAT_EQ(list.scrollOffset(), 150);
+    scene.Update();
+    EXPECT_FLOAT_EQ(content.children()[0]->WorldRect().y, 200);
+
+    scene.input().Wheel(Screen(0, 0), 100);  // far past the end: clamped
+    EXPECT_FLOAT_EQ(list.scrollOffset(), 700);
+
+    // A row scrolled out of the list's view takes no tap.
+    scene.Update();
+    scene.input().Down(PointerInput::Mouse, Screen(0, 200));
+    scene.input().Up(PointerInput::Mouse, Screen(0, 200));
+    EXPECT_EQ(rowClicks, 0);
+    scene.input().Down(PointerInput::Mouse, Screen(0, 0));
+    scene.input().Up(PointerInput::Mouse, Screen(0, 0));
+    EXPECT_EQ(rowClicks, 1);
+}
+
+TEST_F(InputTest, CameraTurnsAScreenPointIntoAScenePoint) {
+    Camera& camera = root.AddComponent<Camera>();
+    scene.Begin();
+    EXPECT_EQ(camera.ScreenToWorldPoint({270, 480, 0.3f}), (Vec3{0, 0, 0.3f}));
+    EXPECT_EQ(camera.ScreenToWorldPoint({0, 960, 0}), (Vec3{-270, 480, 0}));
+}
+
+}  // namespace
+}  // namespace engine

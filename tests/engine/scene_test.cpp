@@ -1,0 +1,132 @@
+#include "engine/scene.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/widgets.hpp"
+
+namespace engine {
+namespace {
+
+std::vector<std::string>* hooks = nullptr;
+
+class Hooked : public Component {
+public:
+    explicit Hooked(std::string label) : label_(std::move(label)) {}
+    void Awake() override { hooks->push_back("awake " + label_); }
+    void Start() override { hooks->push_back("start " + label_); }
+    void OnDestroy() override { hooks->push_back("destroy " + label_); }
+    void OnApplicationQuit() override { hooks->push_back("quit " + label_); }
+
+private:
+    std::string label_;
+};
+
+struct SceneTest : ::testing::Test {
+    std::vector<std::string> log;
+    FakeEngineClock clock;
+    Scene scene{clock};
+    void SetUp() override { hooks = &log; }
+    void TearDown() override { hooks = nullptr; }
+};
+
+TEST_F(SceneTest, HooksRunInSceneOrderAndDestructionIsDeferred) {
+    GameObject& first = scene.AddRoot("first");
+    first.AddComponent<Hooked>("a");
+    first.AddChild("child").AddComponent<Hooked>("b");
+    scene.AddRoot("second").AddComponent<Hooked>("c");
+    scene.Begin();
+    EXPECT_EQ(log, (std::vector<std::string>{"awake a", "awake b", "awake c", "start a", "start b", "start c"}));
+
+    log.clear();
+    scene.Destroy(&first);
+    EXPECT_TRUE(log.empty());
+    EXPECT_NE(scene.Find("child"), nullptr);
+    scene.Update();
+    EXPECT_EQ(log, (std::vector<std::string>{"destroy a", "destroy b"}));
+    EXPECT_EQ(scene.Find("child"), nullptr);
+
+    log.clear();
+    scene.Quit();
+    EXPECT_EQ(log, std::vector<std::string>{"quit c"});
+}
+
+TEST_F(SceneTest, ReferencesReadAsMissingOnceTheTargetIsDestroyed) {
+    GameObject& holder = scene.AddRoot("holder");
+    Image& image = holder.AddComponent<Image>();
+    Text& text = holder.AddComponent<Text>();
+    scene.Begin();
+    Ref<Image> imageRef = &image;
+    Ref<GameObject> objectRef = &holder;
+    Ref<Component> textRef = &text;
+
+    scene.Destroy(&image);
+    scene.Update();
+    EXPECT_FALSE(imageRef);
+    EXPECT_EQ(imageRef.get(), nullptr);
+    EXPECT_TRUE(objectRef);
+    EXPECT_TRUE(textRef);
+
+    scene.Destroy(&holder);
+    scene.Update();
+    EXPECT_FALSE(objectRef);
+    EXPECT_FALSE(textRef);
+}
+
+TEST_F(SceneTest, APrefabInstantiatedTwiceGivesTwoIndependentTrees) {
+    scene.RegisterPrefab("Prefab/PlusCookie", [] {
+        auto root = std::make_unique<GameObject>("PlusCookie");
+        root->AddChild("Label").AddComponent<Text>().text = "+1";
+        return root;
+    });
+    GameObject& parent = scene.AddRoot("MakeCookieButton");
+    parent.transform.localPosition = {0, 30, 0};
+    scene.Begin();
+
+    GameObject* one = scene.Instantiate("Prefab/PlusCookie", {10, 50, 0}, 0, &parent);
+    GameObject* two = scene.Instantiate("Prefab/PlusCookie", {-10, 70, 0}, 0, &parent);
+    ASSERT_NE(one, nullptr);
+    ASSERT_NE(two, nullptr);
+    EXPECT_NE(one, two);
+    one->FindChild("Label")->GetComponent<Text>()->text = "+4";
+    EXPECT_EQ(two->FindChild("Label")->GetComponent<Text>()->text, "+1");
+    EXPECT_EQ(one->position(), (Vec3{10, 50, 0}));
+    EXPECT_EQ(one->transform.localPosition, (Vec3{10, 20, 0}));  // world point under a moved parent
+    EXPECT_EQ(two->position(), (Vec3{-10, 70, 0}));
+    EXPECT_EQ(parent.children().size(), 2u);
+
+    scene.Destroy(one);
+    scene.Update();
+    EXPECT_EQ(parent.children().size(), 1u);
+    EXPECT_EQ(parent.children()[0].get(), two);
+    EXPECT_EQ(scene.Instantiate("Prefab/Missing", {}, 0, &parent), nullptr);
+}
+
+TEST_F(SceneTest, FindsObjectsByNameAndActiveComponentsByType) {
+    GameObject& canvas = scene.AddRoot("GameCanvas");
+    GameObject& hidden = canvas.AddChild("Hidden");
+    hidden.SetActive(false);
+    Image& hiddenImage = hidden.AddComponent<Image>();
+    Image& shownImage = canvas.AddChild("Shown").AddComponent<Image>();
+    EXPECT_EQ(scene.Find("Hidden"), &hidden);  // by name, inactive ones too
+    EXPECT_EQ(scene.FindObjectOfType<Image>(), &shownImage);
+    EXPECT_NE(scene.FindObjectOfType<Image>(), &hiddenImage);
+    EXPECT_EQ(scene.FindObjectOfType<Slider>(), nullptr);
+}
+
+TEST_F(SceneTest, RotationAndScaleCarryToChildren) {
+    GameObject& star = scene.AddRoot("Star");
+    star.transform.localPosition = {0, 150, 0};
+    GameObject& label = star.AddChild("Level");
+    label.transform.localPosition = {10, 0, 0};
+    star.transform.localEulerAngles.z = 90;
+    star.transform.localScale = {0.5f, 0.5f, 1};
+    const Vec3 p = label.position();
+    EXPECT_NEAR(p.x, 0, 1e-4);
+    EXPECT_NEAR(p.y, 155, 1e-4);
+}
+
+}  // namespace
+}  // namespace engine
