@@ -47,6 +47,8 @@ public:
     void BakeCookie();
     // The shop button.
     void ToggleShopScreenCanvas();
+    // The sign-out control.
+    void logout();
 
     void SetCookieText(double value);
     void SetCookieDoughText(double value);
