@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "economy/shop_screen_ui_mechanics.hpp"
 #include "engine/platform.hpp"
 #include "engine/scene.hpp"
 
@@ -79,6 +80,10 @@ void TabButtonOf<Group, Button>::Start() {
 template <typename Group, typename Button>
 void TabButtonOf<Group, Button>::OnPointerClick() {
     if (Group* tabs = group()) tabs->OnTabSelected(static_cast<Button&>(*this));
+}
+
+void TabGroup::OnPageShown() {
+    if (shopScreenUIMechanics) shopScreenUIMechanics->UpdatePricing();
 }
 
 template class TabGroupOf<TabGroup, TabButton>;

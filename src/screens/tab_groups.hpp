@@ -55,6 +55,7 @@ protected:
     virtual Group* group() const = 0;
 };
 
+class ShopScreenUIMechanics;
 class TabButton;
 class AchievementButton;
 class EventButton;
@@ -62,10 +63,13 @@ class EventButton;
 // The shop's pages: produce, upgrade, manage.
 class TabGroup final : public TabGroupOf<TabGroup, TabButton> {
 public:
+    engine::Ref<ShopScreenUIMechanics> shopScreenUIMechanics;
     ButtonList TabButtons;
 
 protected:
     ButtonList& subscribedButtons() override { return TabButtons; }
+    // The newly shown list shows current prices.
+    void OnPageShown() override;
 };
 
 class TabButton final : public TabButtonOf<bakehouse::TabGroup, TabButton> {
