@@ -5,6 +5,10 @@
 #include "engine/platform.hpp"
 #include "engine/scene.hpp"
 #include "engine/widgets.hpp"
+#include "progress/achievement_element_controller.hpp"
+#include "progress/achievement_screen_ui_mechanics.hpp"
+#include "progress/event_element_controller.hpp"
+#include "progress/event_screen_ui_mechanics.hpp"
 #include "services/game_services_client.hpp"
 #include "services/play_services.hpp"
 #include "services/save_manager.hpp"
@@ -139,6 +143,8 @@ engine::Routine ApplicationStart::InitializeGame() {
             // order: sound level, offline earnings (before the catalogues, so that they use
             // the rates stored in the record), producers, upgrades, mixers, statistics,
             // achievements, daily events.
+            if (achievementElementController) achievementElementController->StartAchievementController();
+            if (eventElementController) eventElementController->StartEventController();
             isApplicationStarted = true;
             ShowGameScreen(scene());
         }
@@ -149,9 +155,15 @@ engine::Routine ApplicationStart::InitializeGame() {
 
 engine::Routine ApplicationStart::InitializeNotifications() {
     while (!isNotified) {
-        // The first pass of achievements, then daily objectives, then the login streak,
-        // joins here as each of them lands.
-        if (isApplicationStarted) isNotified = true;
+        // The first pass of achievements, then daily objectives, then the login streak.
+        if (isApplicationStarted) {
+            if (achievementScreenUIMechanics) achievementScreenUIMechanics->UpdateAchievements();
+            if (eventScreenUIMechanics) {
+                eventScreenUIMechanics->UpdateEvents();
+                eventScreenUIMechanics->UpdateLogin();
+            }
+            isNotified = true;
+        }
         co_await engine::Wait{kPollSeconds};
     }
     engine::Log::Info("InitializeNotifications() ended.");

@@ -15,8 +15,18 @@
 
 namespace bakehouse {
 
+class AchievementElementController;
+class EventElementController;
+class AchievementScreenUIMechanics;
+class EventScreenUIMechanics;
+
 class ApplicationStart : public engine::Component {
 public:
+    engine::Ref<AchievementElementController> achievementElementController;  // achievements table
+    engine::Ref<EventElementController> eventElementController;              // daily objectives table
+    engine::Ref<AchievementScreenUIMechanics> achievementScreenUIMechanics;  // first achievements pass
+    engine::Ref<EventScreenUIMechanics> eventScreenUIMechanics;              // first objectives and login pass
+
     static bool isSignIn;
     static bool isLoadingSaveFile;
     static bool isCloudFileReady;
