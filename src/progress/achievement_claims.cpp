@@ -7,22 +7,15 @@
 #include "progress/achievement_element_item_controller.hpp"
 #include "progress/achievement_screen_ui.hpp"
 #include "progress/achievement_screen_ui_mechanics.hpp"
+#include "state/element_tables.hpp"
 #include "state/save_data.hpp"
 
 namespace bakehouse {
 
 namespace {
 
-AchievementElement* FindAchievement(int id) {
-    auto& table = SaveData::current().achievementElements;
-    if (!table || id < 0 || static_cast<std::size_t>(id) >= table->size()) return nullptr;
-    return (*table)[static_cast<std::size_t>(id)].get();
-}
-
 double StatisticProgressOf(int id) {
-    const auto& table = SaveData::current().statisticElements;
-    if (!table || id < 0 || static_cast<std::size_t>(id) >= table->size()) return 0;
-    const auto& statistic = (*table)[static_cast<std::size_t>(id)];
+    const StatisticElement* statistic = ElementAt(SaveData::current().statisticElements, id);
     return statistic ? statistic->StatisticProgress : 0;
 }
 
@@ -54,12 +47,6 @@ std::string PercentText(float progress) {
     return text;
 }
 
-std::vector<AchievementElementItemController*> AchievementRows(const engine::Scene& scene) {
-    const engine::GameObject* content = scene.Find(AchievementElementController::CONTENT_PANEL_NAME);
-    if (!content) return {};
-    return content->GetComponentsInChildren<AchievementElementItemController>();
-}
-
 }  // namespace
 
 int AchievementScreenUIMechanics::GetFirstUnclaimedAchievement(int AchievementElementId) const {
@@ -69,7 +56,7 @@ int AchievementScreenUIMechanics::GetFirstUnclaimedAchievement(int AchievementEl
 void AchievementScreenUIMechanics::GetAchievement(int AchievementElementId,
                                                   AchievementElementItemController& achievementController) {
     if (MenuSounds) MenuSounds->Play();
-    AchievementElement* achievement = FindAchievement(AchievementElementId);
+    AchievementElement* achievement = ElementAt(SaveData::current().achievementElements, AchievementElementId);
     const int tier = GetFirstUnclaimedAchievement(AchievementElementId);
     const bool claimable = achievement && tier >= 0 && IsReached(*achievement, tier);
     if (achievementController.GetButton) achievementController.GetButton->interactable = claimable;
@@ -84,7 +71,8 @@ void AchievementScreenUIMechanics::GetAchievement(int AchievementElementId,
 void AchievementScreenUIMechanics::UpdateAchievements() {
     const auto& table = SaveData::current().achievementElements;
     if (!table) return;
-    const auto rows = AchievementRows(scene());
+    const auto rows = ShownRowViews<AchievementElementItemController>(
+        scene().Find(AchievementElementController::CONTENT_PANEL_NAME));
     for (const AchievementElementPtr& achievement : *table) {
         if (!achievement) continue;
         const int tier = GetFirstUnclaimedAchievement(achievement->Id);

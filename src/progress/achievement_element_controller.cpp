@@ -5,7 +5,7 @@
 #include "engine/scene.hpp"
 #include "progress/achievement_element_item_controller.hpp"
 #include "progress/achievement_screen_ui_mechanics.hpp"
-#include "progress/table_merge.hpp"
+#include "state/element_tables.hpp"
 
 namespace bakehouse {
 
@@ -36,6 +36,18 @@ void RepairTierFlags(OptionalArray<bool>& flags) {
     flags->resize(TIER_COUNT, false);
 }
 
+// A kept achievement takes the game's current tiers and rewards and keeps its progress.
+void TakeFixedData(AchievementElement& saved, const AchievementElement& fallback) {
+    saved.TiedStatistic = fallback.TiedStatistic;
+    saved.AchievementName = fallback.AchievementName;
+    saved.AchievementDescription = fallback.AchievementDescription;
+    saved.AchievementTier = fallback.AchievementTier;
+    saved.AchievementBaseRequirement = fallback.AchievementBaseRequirement;
+    saved.AchievementReward = fallback.AchievementReward;
+    RepairTierFlags(saved.AchievementClaimed);
+    RepairTierFlags(saved.AchievementNotified);
+}
+
 }  // namespace
 
 std::vector<AchievementElementPtr> AchievementElementController::InitializeDefaultArray() {
@@ -52,23 +64,14 @@ std::vector<AchievementElementPtr> AchievementElementController::InitializeDefau
 }
 
 void AchievementElementController::InitializeArray() {
-    auto& saved = SaveData::current().achievementElements;
-    if (!saved) saved = InitializeDefaultArray();
+    auto& table = SaveData::current().achievementElements;
+    table = FitToDefaultLength(table, InitializeDefaultArray());
 }
 
 void AchievementElementController::CompareSavedToDefaultArray() {
     InitializeArray();
-    MergeWithDefaults(*SaveData::current().achievementElements, InitializeDefaultArray(),
-                      [](AchievementElement& saved, const AchievementElement& fallback) {
-                          saved.TiedStatistic = fallback.TiedStatistic;
-                          saved.AchievementName = fallback.AchievementName;
-                          saved.AchievementDescription = fallback.AchievementDescription;
-                          saved.AchievementTier = fallback.AchievementTier;
-                          saved.AchievementBaseRequirement = fallback.AchievementBaseRequirement;
-                          saved.AchievementReward = fallback.AchievementReward;
-                          RepairTierFlags(saved.AchievementClaimed);
-                          RepairTierFlags(saved.AchievementNotified);
-                      });
+    auto& table = SaveData::current().achievementElements;
+    table = MergeByPositionAndId(std::move(*table), InitializeDefaultArray(), TakeFixedData);
 }
 
 void AchievementElementController::StartAchievementController() {

@@ -2,20 +2,40 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <string>
 
 #include "engine/clock.hpp"
+#include "engine/scene.hpp"
 #include "progress/daily_rates.hpp"
-#include "progress/table_merge.hpp"
+#include "progress/event_element_item_controller.hpp"
+#include "progress/event_screen_ui_mechanics.hpp"
+#include "state/element_tables.hpp"
+#include "state/player_properties.hpp"
 
 namespace bakehouse {
 
 namespace {
 
-constexpr int ASSIGNED_EVENT_COUNT = 3;
+constexpr std::size_t ASSIGNED_EVENT_COUNT = 3;
 // Objective 6, "Competitor", is in the table but never offered.
 constexpr int DRAWN_EVENT_LIMIT = 6;
+
+constexpr int EVENT_COUNT = 7;
+
+// A loaded save may lack the day's set, or hold one that names no objective of the table.
+bool IsUsableSet(const OptionalArray<int>& assigned) {
+    return assigned && assigned->size() == ASSIGNED_EVENT_COUNT &&
+           std::ranges::all_of(*assigned, [](int id) { return id >= 0 && id < EVENT_COUNT; });
+}
+
+// Names and descriptions follow the game; requirements, rewards and progress stay as
+// drawn for the day.
+void TakeTexts(EventElement& saved, const EventElement& fallback) {
+    saved.EventName = fallback.EventName;
+    saved.EventDescription = fallback.EventDescription;
+}
 
 // The progress text is stored with the save and never shown.
 Text LeftText(double requirement) {
@@ -36,7 +56,7 @@ std::vector<EventElementPtr> EventElementController::InitializeDefaultArray() {
         const char* description;
         double requirement;
     };
-    const std::array<Entry, 7> entries{{
+    const std::array<Entry, EVENT_COUNT> entries{{
         {"Fingers Training", "Click the cookie!", 1000},
         {"Oven Superheating", "Bake a lot of cookies!", cookieRequirement},
         {"Hands Training", "Make a lot of dough!", doughRequirement},
@@ -67,6 +87,62 @@ void EventElementController::AssignThreeRandomEventsStatic() {
         slot = drawn;
     }
     SaveData::current().eventsAssigned = std::vector<int>(taken.begin(), taken.end());
+}
+
+void EventElementController::ReInitializeEvents() {
+    SaveData& record = SaveData::current();
+    auto fresh = InitializeDefaultArray();
+    if (!record.eventElements) {
+        AssignThreeRandomEvents();
+        record.eventElements = std::move(fresh);
+        return;
+    }
+    const DateTime today = PlayerProperties::GetDateTimeAtMidnight();
+    if (!record.DailyTime) record.DailyTime = (today - std::chrono::days(1)).ToShortDateString();
+    if (PlayerProperties::IsToday(record.DailyTime)) return;
+    AssignThreeRandomEvents();
+    record.eventElements = std::move(fresh);
+    record.DailyTime = today.ToShortDateString();
+}
+
+void EventElementController::CompareSavedToDefaultArray() {
+    ReInitializeEvents();
+    SaveData& record = SaveData::current();
+    record.eventElements = MergeByPositionAndId(FitToDefaultLength(record.eventElements, InitializeDefaultArray()),
+                                                InitializeDefaultArray(), TakeTexts);
+    if (!IsUsableSet(record.eventsAssigned)) AssignThreeRandomEvents();
+}
+
+void EventElementController::StartEventController() {
+    if (isEventElementControllerInitialized) return;
+    isEventElementControllerInitialized = true;
+    engine::Scene& owner = scene();
+    engine::GameObject* content = owner.Find(CONTENT_PANEL_NAME);
+    CompareSavedToDefaultArray();
+    if (!content || !owner.HasPrefab(PREFAB_NAME)) return;
+    for (std::size_t position = 0; position < ASSIGNED_EVENT_COUNT; ++position) {
+        const EventElement& event = *(*SaveData::current().eventElements)[(*SaveData::current().eventsAssigned)[position]];
+        engine::GameObject* row = owner.Instantiate(PREFAB_NAME, {}, 0, content);
+        row->transform.localScale = {1, 1, 1};
+        auto* view = row->GetComponent<EventElementItemController>();
+        if (!view) continue;
+        view->Id = event.Id;
+        if (view->EventName) view->EventName->text = event.EventName.value_or("");
+        if (view->EventDescription) view->EventDescription->text = event.EventDescription.value_or("");
+        if (view->EventButtonText) view->EventButtonText->text = PlayerProperties::ParseDoubleToString(event.EventReward);
+        if (!view->GetButton) continue;
+        view->GetButton->interactable = true;
+        // The row claims whatever objective its position holds at the press: the set may
+        // have been renewed since the row was built.
+        view->GetButton->AddListener([position, rowRef = engine::Ref<EventElementItemController>(view)] {
+            engine::Scene* active = engine::Scene::Active();
+            engine::GameObject* holder = active ? active->Find(UI_MECHANICS_NAME) : nullptr;
+            auto* mechanics = holder ? holder->GetComponent<EventScreenUIMechanics>() : nullptr;
+            const auto& assigned = SaveData::current().eventsAssigned;
+            if (mechanics && rowRef && assigned && position < assigned->size())
+                mechanics->GetEvent((*assigned)[position], *rowRef);
+        });
+    }
 }
 
 }  // namespace bakehouse

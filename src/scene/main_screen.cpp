@@ -15,6 +15,7 @@ namespace palette = ui::palette;
 
 constexpr engine::Color BarTrack = engine::Color::Hex(0xf1dfc4);
 constexpr engine::Color TipPlate = engine::Color::Hex(0x5a3a22);
+constexpr engine::Color LinkText = engine::Color::Hex(0xf3dcc0);
 
 struct Total {
     engine::Text* amount;
@@ -86,6 +87,13 @@ void AddNotificationDot(engine::GameObject& canvas, GameScreenUI& screen) {
     screen.Notifications = {&image};
 }
 
+// A quiet text link under the bottom buttons.
+void AddSignOut(engine::GameObject& canvas, GameScreenUI& screen) {
+    engine::GameObject& link = ui::Place(canvas, "SignOutButton", {195, 934, 150, 24});
+    link.AddComponent<engine::Button>().AddListener([&screen] { screen.logout(); });
+    ui::AddLabel(link, "Text", "Sign out", 13, {0, 0, 150, 24}, LinkText, engine::TextAlign::Center);
+}
+
 void Bind(engine::GameObject& canvas, std::string_view buttonName, std::function<void()> onClick) {
     if (engine::GameObject* object = canvas.FindChild(buttonName))
         if (auto* button = object->GetComponent<engine::Button>()) button->AddListener(std::move(onClick));
@@ -109,6 +117,7 @@ GameScreenUI& BuildMainScreen(engine::Scene& scene, engine::GameObject& gameCanv
     AddTipLine(gameCanvas, screen);
     AddBonusOffer(gameCanvas, screen);
     AddNotificationDot(gameCanvas, screen);
+    AddSignOut(gameCanvas, screen);
 
     Bind(gameCanvas, "MakeCookieButton", [&screen] { screen.BakeCookie(); });
     Bind(gameCanvas, "ShopButton", [&screen] { screen.ToggleShopScreenCanvas(); });

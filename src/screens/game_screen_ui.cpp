@@ -15,6 +15,8 @@
 #include "screens/menu_screen_ui.hpp"
 #include "screens/shop_screen_ui.hpp"
 #include "state/application_start.hpp"
+#include "services/play_services.hpp"
+#include "state/player_message.hpp"
 #include "state/player_properties.hpp"
 #include "state/save_data.hpp"
 
@@ -31,17 +33,12 @@ constexpr std::array<std::string_view, 7> Tips{
     "Did you claim your login streak today?",
 };
 
-// The rates read "(12/s)".
-constexpr std::string_view RateFormat = "({0}/s)";
-
 void Write(const engine::Ref<engine::Text>& target, std::string text) {
     if (target) target->text = std::move(text);
 }
 
-std::string Rate(double value) {
-    std::string text(RateFormat);
-    text.replace(text.find("{0}"), 3, PlayerProperties::ParseDoubleToString(value));
-    return text;
+std::string Rate(std::string_view format, double value) {
+    return PlayerMessage::Format(format, {PlayerProperties::ParseDoubleToString(value)});
 }
 
 // "07" for 7: at least two digits.
@@ -76,6 +73,10 @@ void GameScreenUI::ToggleShopScreenCanvas() {
     if (shopScreenUI) shopScreenUI->ToggleShopScreenCanvas();
 }
 
+void GameScreenUI::logout() {
+    if (PlayServices* services = PlayServices::Instance()) services->SignOut();
+}
+
 void GameScreenUI::SetCookieText(double value) { Write(CookieText, PlayerProperties::ParseDoubleToString(value)); }
 
 void GameScreenUI::SetCookieDoughText(double value) {
@@ -83,11 +84,11 @@ void GameScreenUI::SetCookieDoughText(double value) {
 }
 
 void GameScreenUI::SetCookiePerSecond(double value) {
-    Write(CookiePerSecondText, Rate(value));
+    Write(CookiePerSecondText, Rate(PlayerMessage::GAME_CPS_MESSAGE, value));
 }
 
 void GameScreenUI::SetCookieDoughPerSecond(double value) {
-    Write(CookieDoughPerSecondText, Rate(value));
+    Write(CookieDoughPerSecondText, Rate(PlayerMessage::GAME_CDPS_MESSAGE, value));
 }
 
 void GameScreenUI::SetLevelValue() {

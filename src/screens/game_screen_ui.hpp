@@ -51,6 +51,8 @@ public:
     void ToggleMainMenuCanvas();
     // The shop button.
     void ToggleShopScreenCanvas();
+    // The sign-out control.
+    void logout();
 
     // The timed bonus's offer: shown while no bonus runs, pressable unless one runs.
     void ShowAdBonusCanvas();

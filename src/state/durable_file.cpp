@@ -96,6 +96,14 @@ bool WriteAndSync(const fs::path& path, std::span<const std::uint8_t> bytes, std
 
 }  // namespace
 
+bool IsPlainName(std::string_view name) {
+    if (name.find_first_not_of(" \t") == std::string_view::npos) return false;
+    if (name.find("..") != std::string_view::npos) return false;
+    for (const char c : name)
+        if (c == '/' || c == '\\' || static_cast<unsigned char>(c) < 0x20) return false;
+    return name != ".";
+}
+
 bool ReplaceFileDurably(const fs::path& path, std::span<const std::uint8_t> bytes, std::string* error) {
     if (!EnsureFolder(FolderOf(path), error)) return false;
     fs::path temporary = path;

@@ -10,9 +10,14 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace bakehouse {
+
+// A name that stays inside its folder when it becomes a file name: not blank, no folder
+// separators, no "..", no control characters.
+bool IsPlainName(std::string_view name);
 
 // Replaces the content of `path`, creating its folder when missing. On failure the old
 // content is untouched, the temporary file is removed, and `error` says why.

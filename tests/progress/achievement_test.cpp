@@ -13,21 +13,14 @@ class AchievementTest : public ::testing::Test {
 protected:
     testing::ProgressScene game;
 
-    void SetUp() override {
-        auto& statistics = SaveData::current().statisticElements.emplace();
-        for (int id = 0; id < 10; ++id) statistics.push_back(std::make_shared<StatisticElement>(id, "", 0));
-    }
-    // What the statistics update does for the three followed statistics.
+    // The statistic reaches `value`; the open screen's next refresh shows it.
     void Reach(int statistic, double value) {
-        (*SaveData::current().statisticElements)[statistic]->StatisticProgress = value;
-        (*SaveData::current().achievementElements)[statistic]->AchievementProgress = value;
-    }
-    void Start() {
-        game.achievementController.StartAchievementController();
+        AchievementScreenUIMechanics::UpdateStatisticsById(statistic, value, true);
         game.achievementMechanics.UpdateAchievements();
     }
+    void Start() { game.StartUp(); }
     AchievementElementItemController& Row(std::size_t position) { return game.AchievementRow(position); }
-    void Press(std::size_t position) { Row(position).GetButton->Click(); }
+    void Press(std::size_t position) { testing::Press(*Row(position).GetButton); }
 };
 
 TEST_F(AchievementTest, RowsAreBuiltOnceInIdOrder) {
@@ -51,7 +44,6 @@ TEST_F(AchievementTest, RowsAreBuiltOnceInIdOrder) {
 TEST_F(AchievementTest, AThousandTapsClaimTierOneAndTheRowOffersTierTwo) {
     Start();
     Reach(0, 1000);
-    game.achievementMechanics.UpdateAchievements();
     EXPECT_EQ(Row(0).AchievementProgressText->text, "100.00%");
     EXPECT_TRUE(Row(0).GetButton->interactable);
     EXPECT_TRUE(AchievementScreenUI::IsNotifying());
@@ -70,7 +62,6 @@ TEST_F(AchievementTest, AThousandTapsClaimTierOneAndTheRowOffersTierTwo) {
 TEST_F(AchievementTest, OnePressClaimsOneTierWhenTwoAreReached) {
     Start();
     Reach(0, 2500);
-    game.achievementMechanics.UpdateAchievements();
     Press(0);
     EXPECT_EQ(SaveData::current().CookieCount, 1000);
     EXPECT_EQ((*SaveData::current().achievementElements)[0]->AchievementClaimed,
@@ -96,7 +87,7 @@ TEST_F(AchievementTest, AllFiveTiersClaimedReadComplete) {
     EXPECT_FALSE(Row(0).GetButton->interactable);
 
     Reach(0, 900000);
-    Press(0);
+    game.achievementMechanics.GetAchievement(0, Row(0));
     EXPECT_EQ(SaveData::current().CookieCount, 11111000);
     EXPECT_EQ(Row(0).AchievementButtonText->text, "Complete!");
     EXPECT_FALSE(Row(0).GetButton->interactable);
@@ -105,6 +96,7 @@ TEST_F(AchievementTest, AllFiveTiersClaimedReadComplete) {
 TEST_F(AchievementTest, APressOnATierNotReachedCreditsNothingAndDisablesTheButton) {
     Start();
     Reach(1, 4999);
+    // A press that arrives before the next refresh disabled the button.
     Row(1).GetButton->interactable = true;
     Press(1);
     EXPECT_EQ(SaveData::current().CookieCount, 0);
@@ -131,6 +123,7 @@ TEST_F(AchievementTest, ALoadedTableTakesTheCurrentTiersAndKeepsItsClaims) {
         7, 1, "Stray", "Stray", std::vector<Text>(5, "x"), std::vector<double>(5, 1),
         std::vector<bool>(5, true), "", std::vector<double>(5, 1));
     SaveData::current().achievementElements = std::vector<AchievementElementPtr>{older, misplaced};
+    SaveData::current().statisticElements = StatisticElementController::InitializeDefaultArray();
     (*SaveData::current().statisticElements)[0]->StatisticProgress = 3000;
 
     Start();

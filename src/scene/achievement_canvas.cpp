@@ -1,0 +1,61 @@
+#include "scene/achievement_canvas.hpp"
+
+#include "engine/audio.hpp"
+#include "progress/achievement_element_controller.hpp"
+#include "progress/achievement_element_item_controller.hpp"
+#include "progress/achievement_screen_ui_mechanics.hpp"
+#include "scene/progress_row.hpp"
+#include "scene/tabbed_screen.hpp"
+#include "scene/ui.hpp"
+#include "screens/tab_groups.hpp"
+
+namespace bakehouse::scene {
+
+namespace {
+
+constexpr int SCREEN_SORT_ORDER = 20;
+constexpr float ROW_HEIGHT = 124;
+
+std::unique_ptr<engine::GameObject> MakeAchievementRow() {
+    ProgressRow row = MakeProgressRow("Achievement1Panel", ROW_HEIGHT, "trophy", "");
+    auto& view = row.root->AddComponent<AchievementElementItemController>();
+    view.AchievementName = row.name;
+    view.AchievementDescription = row.description;
+    view.AchievementProgressText = row.progressText;
+    view.AchievementButtonText = row.buttonText;
+    view.AchievementProgress = row.progress;
+    view.GetButton = row.button;
+    return std::move(row.root);
+}
+
+engine::ScrollView& AddPageList(engine::GameObject& page, std::string name, std::string contentName) {
+    engine::ScrollView& list = ui::AddList(page, std::move(name), std::move(contentName), {0, 0}, PAGE_SIZE);
+    list.spacing = 10;
+    list.padding = 4;
+    return list;
+}
+
+}  // namespace
+
+AchievementScreenUI& BuildAchievementCanvas(engine::Scene& scene) {
+    scene.RegisterPrefab(std::string(AchievementElementController::PREFAB_NAME), MakeAchievementRow);
+
+    engine::GameObject& logic = ui::FindOrAddRoot(scene, std::string(AchievementElementController::UI_MECHANICS_NAME));
+    logic.AddComponent<AchievementElementController>();
+    auto& mechanics = logic.AddComponent<AchievementScreenUIMechanics>();
+    auto& claimSound = logic.AddComponent<engine::AudioSource>();
+    claimSound.clip = "chime";
+    mechanics.MenuSounds = &claimSound;
+
+    engine::GameObject& canvas = AddScreenCanvas(scene, "AchievementCanvas", SCREEN_SORT_ORDER);
+    auto& screen = canvas.AddComponent<AchievementScreenUI>();
+    screen.achievementScreenUIMechanics = &mechanics;
+    mechanics.achievementScreenUI = &screen;
+    const TabbedScreen frame = AddTabbedFrame(canvas, screen, "Achievements", {"Achievements", "Statistics"});
+    AddTabGroup(frame, &AchievementButton::AchievementGroup);
+    AddPageList(*frame.pages[0], "AchievementList", std::string(AchievementElementController::CONTENT_PANEL_NAME));
+    AddPageList(*frame.pages[1], "StatisticList", "StatisticContent");
+    return screen;
+}
+
+}  // namespace bakehouse::scene

@@ -1,0 +1,30 @@
+#pragma once
+// The save file's bytes: the SaveData graph as one MS-NRBF stream, laid out as
+// .NET's BinaryFormatter lays out the game's record classes, so either side reads
+// the other's files.
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "state/save_data.hpp"
+
+namespace bakehouse {
+
+// The library the record classes are written as belonging to.
+inline constexpr std::string_view kRecordLibrary = "BakeryRecords, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
+
+std::vector<std::uint8_t> EncodeSaveData(const SaveData& record);
+
+// Reads members by name: a file from an older or newer layout loads what it
+// holds, and members that are missing or of another type keep their initial
+// values. Only the game's record classes are built; an object of any other class
+// name is skipped. Element objects shared between arrays stay shared. Returns
+// nullptr (and says why in `error`) when the bytes do not read or the root is not
+// a SaveData; bytes after the stream's end are ignored.
+std::shared_ptr<SaveData> DecodeSaveData(std::span<const std::uint8_t> bytes, std::string* error = nullptr);
+
+}  // namespace bakehouse

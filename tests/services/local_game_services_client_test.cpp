@@ -1,0 +1,154 @@
+#include "services/local_game_services_client.hpp"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "support/scene_fixture.hpp"
+
+namespace bakehouse {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Content(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+class LocalClientTest : public testing::SceneFixture {
+protected:
+    testing::TempFolder cloudFolder;
+
+    void SetUp() override {
+        SceneFixture::SetUp();
+        scene->Begin();
+    }
+
+    static ClientConfiguration SavedGamesOn() { return {.enableSavedGames = true, .debugLog = true}; }
+
+    // Asks and waits one frame for the answer, which never comes inside the call.
+    bool SignIn(LocalGameServicesClient& client, SignInKind kind) {
+        std::optional<bool> answer;
+        client.Authenticate(kind, [&](bool success) { answer = success; });
+        EXPECT_FALSE(answer);
+        scene->Update();
+        EXPECT_TRUE(answer);
+        return answer.value_or(false);
+    }
+    std::pair<RequestStatus, SavedGameHandle> Open(LocalGameServicesClient& client, const std::string& name) {
+        std::optional<std::pair<RequestStatus, SavedGameHandle>> answer;
+        client.OpenWithAutomaticConflictResolution(name, DataSource::ReadCacheOrNetwork,
+                                                   ConflictResolutionStrategy::UseLongestPlaytime,
+                                                   [&](RequestStatus status, SavedGameHandle game) {
+                                                       answer.emplace(status, game);
+                                                   });
+        EXPECT_FALSE(answer);
+        scene->Update();
+        return answer.value_or(std::pair{RequestStatus::InternalError, nullptr});
+    }
+    std::pair<RequestStatus, std::vector<std::uint8_t>> Read(LocalGameServicesClient& client,
+                                                             const SavedGameHandle& game) {
+        std::optional<std::pair<RequestStatus, std::vector<std::uint8_t>>> answer;
+        client.ReadBinaryData(game, [&](RequestStatus status, std::vector<std::uint8_t> bytes) {
+            answer.emplace(status, std::move(bytes));
+        });
+        EXPECT_FALSE(answer);
+        scene->Update();
+        return answer.value_or(std::pair{RequestStatus::InternalError, std::vector<std::uint8_t>{}});
+    }
+    RequestStatus Commit(LocalGameServicesClient& client, const SavedGameHandle& game, const std::string& description,
+                         std::vector<std::uint8_t> bytes) {
+        std::optional<RequestStatus> answer;
+        client.CommitUpdate(game, {description}, std::move(bytes),
+                            [&](RequestStatus status, SavedGameHandle) { answer = status; });
+        EXPECT_FALSE(answer);
+        scene->Update();
+        return answer.value_or(RequestStatus::InternalError);
+    }
+};
+
+TEST_F(LocalClientTest, SavedGamesAreFilesWithTheirDescriptionBeside) {
+    LocalGameServicesClient client(cloudFolder.path() / "sync");
+    client.Activate(SavedGamesOn());
+    ASSERT_TRUE(SignIn(client, SignInKind::Automatic));
+    EXPECT_TRUE(client.IsAuthenticated());
+
+    auto [opened, game] = Open(client, "Dunkary");
+    ASSERT_EQ(opened, RequestStatus::Success);
+    ASSERT_TRUE(game);
+    EXPECT_EQ(game->name, "Dunkary");
+    const auto [neverCommitted, none] = Read(client, game);
+    EXPECT_EQ(neverCommitted, RequestStatus::Success);
+    EXPECT_TRUE(none.empty());
+
+    ASSERT_EQ(Commit(client, game, "Last save : 12/23/2026 3:04:05 PM", {1, 2, 3}), RequestStatus::Success);
+    EXPECT_EQ(Content(cloudFolder.path() / "sync" / "Dunkary.save"), std::string("\1\2\3"));
+    EXPECT_EQ(Content(cloudFolder.path() / "sync" / "Dunkary.description"), "Last save : 12/23/2026 3:04:05 PM");
+
+    std::tie(opened, game) = Open(client, "Dunkary");
+    EXPECT_EQ(game->description, "Last save : 12/23/2026 3:04:05 PM");
+    EXPECT_EQ(Read(client, game).second, (std::vector<std::uint8_t>{1, 2, 3}));
+}
+
+TEST_F(LocalClientTest, TheDefaultCloudFolderLiesBesideTheSaves) {
+    LocalGameServicesClient client;
+    client.Activate(SavedGamesOn());
+    EXPECT_EQ(client.CloudFolder(), dataFolder.path() / "cloud");
+    ASSERT_TRUE(SignIn(client, SignInKind::Automatic));
+    EXPECT_TRUE(fs::is_directory(dataFolder.path() / "cloud"));
+}
+
+TEST_F(LocalClientTest, SignInFailsWhenTheFolderCannotBeUsed) {
+    const fs::path notAFolder = cloudFolder.path() / "file";
+    std::ofstream(notAFolder) << "x";
+    LocalGameServicesClient client(notAFolder / "cloud");
+    client.Activate(SavedGamesOn());
+    EXPECT_FALSE(SignIn(client, SignInKind::ByPlayer));
+    EXPECT_FALSE(client.IsAuthenticated());
+}
+
+TEST_F(LocalClientTest, ASignOutIsRememberedUntilThePlayerSignsInAgain) {
+    {
+        LocalGameServicesClient client(cloudFolder.path());
+        client.Activate(SavedGamesOn());
+        ASSERT_TRUE(SignIn(client, SignInKind::Automatic));
+        client.SignOut();
+        EXPECT_FALSE(client.IsAuthenticated());
+    }
+    LocalGameServicesClient nextStart(cloudFolder.path());
+    nextStart.Activate(SavedGamesOn());
+    EXPECT_FALSE(SignIn(nextStart, SignInKind::Automatic));
+    EXPECT_TRUE(SignIn(nextStart, SignInKind::ByPlayer));
+    LocalGameServicesClient startAfter(cloudFolder.path());
+    startAfter.Activate(SavedGamesOn());
+    EXPECT_TRUE(SignIn(startAfter, SignInKind::Automatic));
+}
+
+TEST_F(LocalClientTest, RequestsFailWithAStatusWhenTheyCannotBeServed) {
+    LocalGameServicesClient client(cloudFolder.path());
+    client.Activate(SavedGamesOn());
+    EXPECT_EQ(Open(client, "Dunkary").first, RequestStatus::AuthenticationError);
+
+    ASSERT_TRUE(SignIn(client, SignInKind::Automatic));
+    for (const char* name : {"", "  ", "../Dunkary", "a/b", "..", "."}) EXPECT_EQ(Open(client, name).first, RequestStatus::BadInputError) << name;
+
+    const SavedGameHandle game = Open(client, "Dunkary").second;
+    client.SignOut();
+    EXPECT_EQ(Read(client, game).first, RequestStatus::AuthenticationError);
+    EXPECT_EQ(Commit(client, game, "d", {1}), RequestStatus::AuthenticationError);
+    EXPECT_FALSE(fs::exists(cloudFolder.path() / "Dunkary.save"));
+
+    ASSERT_TRUE(SignIn(client, SignInKind::ByPlayer));
+    fs::create_directory(cloudFolder.path() / "Dunkary.save");  // something that is no saved game
+    EXPECT_EQ(Read(client, game).first, RequestStatus::InternalError);
+    EXPECT_EQ(Commit(client, game, "d", {1}), RequestStatus::InternalError);
+
+    LocalGameServicesClient disabled(cloudFolder.path());
+    disabled.Activate({.enableSavedGames = false});
+    ASSERT_TRUE(SignIn(disabled, SignInKind::Automatic));
+    EXPECT_EQ(Open(disabled, "Dunkary").first, RequestStatus::InternalError);
+}
+
+}  // namespace
+}  // namespace bakehouse
