@@ -54,6 +54,15 @@ void WriteLevelAndPrice(ShopElementItemController& row, double level, double pri
     SetText(row.Price, Shown(price));
 }
 
+// Price, affordability, level and milestone of a baker's or a mixer's row; the price is
+// kept in the entry, for the row to show until the next refresh.
+void WriteRateEntry(ShopElement& entry, ShopElementItemController& row, int batch, double balance) {
+    const double price = GeometricPrice(entry.StartingPrice, entry.Level, batch);
+    SetPressable(row.BuyButton, balance >= price);
+    entry.Price = price;
+    WriteLevelAndPrice(row, entry.Level, price, "x2");
+}
+
 // How much a batch raises the entry's rate per second, milestone included.
 double RateGain(const ShopElement& entry, int batch) {
     const double before = BaseProductionRate(entry.Level, entry.StartingProduce);
@@ -109,10 +118,7 @@ void ShopScreenUIMechanics::UpdateShopPricing() {
     const SaveData& record = SaveData::current();
     ForEachShownRow(scene(), ShopElementController::kContentPanel, record.shopElements,
                     [&](ShopElement& entry, ShopElementItemController& row) {
-                        const double price = GeometricPrice(entry.StartingPrice, entry.Level, batch);
-                        SetPressable(row.BuyButton, record.CookieDoughCount >= price);
-                        entry.Price = price;
-                        WriteLevelAndPrice(row, entry.Level, price, "x2");
+                        WriteRateEntry(entry, row, batch, record.CookieDoughCount);
                         SetIcon(row.BuyType, Dough, Orange);
                         const double gain = RateGain(entry, batch);
                         SetText(row.ProduceTopText, "+" + Shown(gain));
@@ -129,10 +135,7 @@ void ShopScreenUIMechanics::UpdateManagerPricing() {
     const SaveData& record = SaveData::current();
     ForEachShownRow(scene(), ManagerElementController::kContentPanel, record.managerElements,
                     [&](ShopElement& entry, ShopElementItemController& row) {
-                        const double price = GeometricPrice(entry.StartingPrice, entry.Level, batch);
-                        SetPressable(row.BuyButton, record.CookieCount >= price);
-                        entry.Price = price;
-                        WriteLevelAndPrice(row, entry.Level, price, "x2");
+                        WriteRateEntry(entry, row, batch, record.CookieCount);
                         SetIcon(row.BuyType, Cookie, White);
                         SetText(row.ProduceTopText, "+" + Shown(RateGain(entry, batch)));
                         SetIcon(row.ProduceTopCurrencyImage, Dough, Orange);

@@ -30,11 +30,11 @@ public:
     engine::Ref<engine::Component> shopScreenUI;
     engine::Ref<engine::AudioSource> MenuSounds;  // played on every buy
     // Icons (sprite names) and their tints: cookie icons take White, dough icons Orange.
-    std::string Cookie = "cookie";
-    std::string Dough = "dough";
+    std::string Cookie = "icon_cookie";
+    std::string Dough = "icon_dough";
     std::string PerSecond = "per_second";
     engine::Color White{1, 1, 1, 1};
-    engine::Color Orange{1, 0.86f, 0.7f, 1};
+    engine::Color Orange{1, 0.95f, 0.88f, 1};
 
     static constexpr const char* X1 = "x1";
     static constexpr const char* X10 = "x10";

@@ -42,39 +42,36 @@ private:
     void BuildRow(engine::GameObject* contentPanel, const ShopElement& entry, int index);
 };
 
-class ShopElementController final : public StoreElementController {
+// The constants of a catalogue come from its class: kContentPanel, kRowTemplate and its
+// default table.
+template <typename Catalogue>
+class CatalogueController : public StoreElementController {
+public:
+    std::string_view CONTENT_PANEL_NAME() const final { return Catalogue::kContentPanel; }
+    std::string_view PREFAB_NAME() const final { return Catalogue::kRowTemplate; }
+    std::string_view UI_MECHANICS_NAME() const final { return "UIMechanicsObject"; }
+    std::string_view DEFAULT_LEVEL() const final { return "0"; }
+    ShopElementTable InitializeDefaultArray() const final { return Catalogue::InitializeDefaultArrayStatic(); }
+};
+
+class ShopElementController final : public CatalogueController<ShopElementController> {
 public:
     static constexpr std::string_view kContentPanel = "Content";
     static constexpr std::string_view kRowTemplate = "Prefab/BuyShop1Panel";
-    std::string_view CONTENT_PANEL_NAME() const override { return kContentPanel; }
-    std::string_view PREFAB_NAME() const override { return kRowTemplate; }
-    std::string_view UI_MECHANICS_NAME() const override { return "UIMechanicsObject"; }
-    std::string_view DEFAULT_LEVEL() const override { return "0"; }
-    ShopElementTable InitializeDefaultArray() const override { return InitializeDefaultArrayStatic(); }
     static ShopElementTable InitializeDefaultArrayStatic();
 };
 
-class UpgradeElementController final : public StoreElementController {
+class UpgradeElementController final : public CatalogueController<UpgradeElementController> {
 public:
     static constexpr std::string_view kContentPanel = "UpgradeContent";
     static constexpr std::string_view kRowTemplate = "Prefab/ShopUpgradePanel";
-    std::string_view CONTENT_PANEL_NAME() const override { return kContentPanel; }
-    std::string_view PREFAB_NAME() const override { return kRowTemplate; }
-    std::string_view UI_MECHANICS_NAME() const override { return "UIMechanicsObject"; }
-    std::string_view DEFAULT_LEVEL() const override { return "0"; }
-    ShopElementTable InitializeDefaultArray() const override { return InitializeDefaultArrayStatic(); }
     static ShopElementTable InitializeDefaultArrayStatic();
 };
 
-class ManagerElementController final : public StoreElementController {
+class ManagerElementController final : public CatalogueController<ManagerElementController> {
 public:
     static constexpr std::string_view kContentPanel = "ManagerContent";
     static constexpr std::string_view kRowTemplate = "Prefab/ShopManagePanel";
-    std::string_view CONTENT_PANEL_NAME() const override { return kContentPanel; }
-    std::string_view PREFAB_NAME() const override { return kRowTemplate; }
-    std::string_view UI_MECHANICS_NAME() const override { return "UIMechanicsObject"; }
-    std::string_view DEFAULT_LEVEL() const override { return "0"; }
-    ShopElementTable InitializeDefaultArray() const override { return InitializeDefaultArrayStatic(); }
     static ShopElementTable InitializeDefaultArrayStatic();
 };
 

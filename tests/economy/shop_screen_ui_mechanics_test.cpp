@@ -42,7 +42,7 @@ TEST_F(ShopPricingTest, ANewProducerCostsAHundredDoughAndIsPressableAboveThat) {
     EXPECT_EQ(row.Level->text, "0");
     EXPECT_EQ(row.NextLevel->text, "25");
     EXPECT_EQ(row.Multiplier->text, "x2");
-    EXPECT_EQ(row.BuyType->sprite, "dough");
+    EXPECT_EQ(row.BuyType->sprite, "icon_dough");
     EXPECT_EQ(row.BuyType->color, mechanics->Orange);
 
     SetMultiplier("x10");
@@ -96,14 +96,14 @@ TEST_F(ShopPricingTest, ProducerAndMixerRowsShowTheRealGainOfABatch) {
         EXPECT_EQ(MixerRow(0).ProduceTopText->text, std::string("+") + c.gain) << c.level << c.multiplier;
     }
     ShopElementItemController& producer = ProducerRow(0);
-    EXPECT_EQ(producer.ProduceTopCurrencyImage->sprite, "cookie");
+    EXPECT_EQ(producer.ProduceTopCurrencyImage->sprite, "icon_cookie");
     EXPECT_EQ(producer.ProduceTopMethodImage->sprite, "per_second");
-    EXPECT_EQ(producer.ProduceBottomCurrencyImage->sprite, "dough");
+    EXPECT_EQ(producer.ProduceBottomCurrencyImage->sprite, "icon_dough");
     EXPECT_EQ(producer.ProduceBottomMethodImage->sprite, "per_second");
     ShopElementItemController& mixer = MixerRow(0);
-    EXPECT_EQ(mixer.ProduceTopCurrencyImage->sprite, "dough");
+    EXPECT_EQ(mixer.ProduceTopCurrencyImage->sprite, "icon_dough");
     EXPECT_FALSE(mixer.ProduceBottomText->enabled);
-    EXPECT_EQ(mixer.BuyType->sprite, "cookie");
+    EXPECT_EQ(mixer.BuyType->sprite, "icon_cookie");
     EXPECT_EQ(mixer.BuyType->color, mechanics->White);
 }
 
@@ -126,15 +126,15 @@ TEST_F(ShopPricingTest, TapUpgradesShowTheirGainPerTapAndCostCookies) {
     ShopElementItemController& finger = UpgradeRow(0);
     ShopElementItemController& chip = UpgradeRow(1);
     EXPECT_EQ(finger.ProduceTopText->text, "+1");
-    EXPECT_EQ(finger.ProduceTopCurrencyImage->sprite, "cookie");
-    EXPECT_EQ(finger.BuyType->sprite, "cookie");
+    EXPECT_EQ(finger.ProduceTopCurrencyImage->sprite, "icon_cookie");
+    EXPECT_EQ(finger.BuyType->sprite, "icon_cookie");
     EXPECT_EQ(finger.Multiplier->text, "x4");
     EXPECT_FALSE(finger.ProduceBottomText->enabled);
     EXPECT_TRUE(finger.BuyButton->interactable);
     EXPECT_EQ(chip.ProduceTopText->text, "+1");
-    EXPECT_EQ(chip.ProduceTopCurrencyImage->sprite, "dough");
+    EXPECT_EQ(chip.ProduceTopCurrencyImage->sprite, "icon_dough");
     EXPECT_EQ(chip.ProduceTopCurrencyImage->color, mechanics->Orange);
-    EXPECT_EQ(chip.BuyType->sprite, "cookie") << "Chip Market is paid in cookies";
+    EXPECT_EQ(chip.BuyType->sprite, "icon_cookie") << "Chip Market is paid in cookies";
     EXPECT_EQ(chip.Price->text, "1000");
     EXPECT_FALSE(chip.BuyButton->interactable);
     EXPECT_EQ(Upgrade(0).Price, 0) << "upgrade prices are not stored";
@@ -170,7 +170,7 @@ TEST_F(ShopPricingTest, LuckyUpgradesShowTheirEffectAndAPowerPrice) {
             EXPECT_EQ(row.ProduceTopText->text, c.effects[id - 2]) << c.multiplier;
             EXPECT_EQ(row.Price->text, c.price) << c.multiplier << " level " << c.level;
             EXPECT_EQ(row.Multiplier->text, "x1");
-            EXPECT_EQ(row.BuyType->sprite, "cookie");
+            EXPECT_EQ(row.BuyType->sprite, "icon_cookie");
             EXPECT_FALSE(row.ProduceBottomText->enabled);
         }
     }
