@@ -1,6 +1,16 @@
 #include "state/application_start.hpp"
 
+#include <string_view>
+
 #include "engine/platform.hpp"
+#include "engine/scene.hpp"
+#include "engine/widgets.hpp"
+#include "services/game_services_client.hpp"
+#include "services/play_services.hpp"
+#include "services/save_manager.hpp"
+#include "state/player_properties.hpp"
+#include "state/save_data.hpp"
+#include "state/serialization_manager.hpp"
 
 namespace bakehouse {
 
@@ -14,15 +24,144 @@ bool ApplicationStart::isApplicationStarted = false;
 bool ApplicationStart::isNotified = false;
 
 namespace {
+
 const bool registered = [] {
     engine::RegisterProcessReset(&ApplicationStart::ResetFlags);
     return true;
 }();
+
+constexpr std::string_view kSaveName = "Save";
+constexpr double kPollSeconds = 1;
+constexpr double kAutoSaveSeconds = 5;
+
+bool IsAuthenticated() { return GameServices::Client().IsAuthenticated(); }
+
+void ReadLocalSave() { SaveData::current(SerializationManager::Load(kSaveName)); }
+
+template <typename Widget>
+Widget* FindWidget(const engine::Scene& scene, std::string_view objectName) {
+    engine::GameObject* object = scene.Find(objectName);
+    Widget* widget = object ? object->GetComponent<Widget>() : nullptr;
+    if (!widget) engine::Log::Warning("The scene has no " + engine::TypeName<Widget>() + " on " + std::string(objectName));
+    return widget;
+}
+
+// The loading canvas gives way to the game canvas, and the controls that need a ready
+// game become pressable.
+void ShowGameScreen(const engine::Scene& scene) {
+    if (auto* canvas = FindWidget<engine::Canvas>(scene, "GameCanvas")) canvas->enabled = true;
+    if (auto* canvas = FindWidget<engine::Canvas>(scene, "LoadingCanvas")) canvas->enabled = false;
+    for (std::string_view name : {"ShopButton", "MenuButton", "AdTimedPowerUpPanel"})
+        if (auto* button = FindWidget<engine::Button>(scene, name)) button->interactable = true;
+}
+
 }  // namespace
 
 void ApplicationStart::ResetFlags() {
     isSignIn = isLoadingSaveFile = isCloudFileReady = isFileCompareReady = false;
     isApplicationInitializing = isApplicationStarted = isNotified = false;
+}
+
+void ApplicationStart::Start() {
+    StartCoroutine(SignInThePlayer());
+    StartCoroutine(LoadTheSaveFile());
+    StartCoroutine(AutoSave());
+    StartCoroutine(InitializeGame());
+    StartCoroutine(InitializeNotifications());
+}
+
+void ApplicationStart::OnApplicationQuit() { SaveNow(); }
+
+void ApplicationStart::SaveNow() {
+    if (!isFileCompareReady) return;
+    SaveData& record = SaveData::current();
+    const int now = PlayerProperties::GetCurrentTimeInSeconds();
+    // Stamped before writing, so the file carries its own save time. A failed write is
+    // logged by the save itself; the next pass tries again.
+    record.LastSavedTime = now;
+    SerializationManager::Save(kSaveName, record);
+    if (IsAuthenticated()) {
+        record.LastSavedTimeCloud = now;
+        SaveManager::Instance()->SaveToCloud();
+    }
+}
+
+engine::Routine ApplicationStart::SignInThePlayer() {
+    PlayServices::Instance()->SignIn();
+    while (!isSignIn) co_await engine::Wait{kPollSeconds};
+    engine::Log::Info("SignInThePlayer() ended.");
+}
+
+engine::Routine ApplicationStart::LoadTheSaveFile() {
+    while (!isFileCompareReady) {
+        if (isSignIn && !isLoadingSaveFile) {
+            isLoadingSaveFile = true;
+            // A missing save comes back as a copy of the record in force; an unreadable one
+            // as nothing, which leaves the record in force current.
+            ReadLocalSave();
+            const double localPlayTime = SaveData::current().playTimeLocal;
+            if (IsAuthenticated()) {
+                StartCoroutine(LoadCloudSave());
+                StartCoroutine(CompareSaveFiles(localPlayTime));
+            } else {
+                isFileCompareReady = true;
+            }
+        }
+        co_await engine::Wait{kPollSeconds};
+    }
+    engine::Log::Info("LoadTheSaveFile() ended.");
+}
+
+engine::Routine ApplicationStart::LoadCloudSave() {
+    SaveManager::Instance()->LoadFromCloud();
+    while (!isCloudFileReady) co_await engine::Wait{kPollSeconds};
+    engine::Log::Info("LoadCloudSave() ended.");
+}
+
+engine::Routine ApplicationStart::CompareSaveFiles(double localPlayTime) {
+    while (!isFileCompareReady) {
+        if (isCloudFileReady) {
+            // A cloud copy that held a record is in force by now. The longer play wins;
+            // equal play goes to the local save, read again.
+            if (localPlayTime >= SaveData::current().playTimeLocal) ReadLocalSave();
+            isFileCompareReady = true;
+        }
+        co_await engine::Wait{kPollSeconds};
+    }
+    engine::Log::Info("CompareSaveFiles() ended.");
+}
+
+engine::Routine ApplicationStart::InitializeGame() {
+    while (!isApplicationStarted) {
+        if (!isApplicationInitializing && isFileCompareReady) {
+            isApplicationInitializing = true;
+            // Each part of the game that builds on the final record starts here, in this
+            // order: sound level, offline earnings (before the catalogues, so that they use
+            // the rates stored in the record), producers, upgrades, mixers, statistics,
+            // achievements, daily events.
+            isApplicationStarted = true;
+            ShowGameScreen(scene());
+        }
+        co_await engine::Wait{kPollSeconds};
+    }
+    engine::Log::Info("InitializeGame() ended.");
+}
+
+engine::Routine ApplicationStart::InitializeNotifications() {
+    while (!isNotified) {
+        // The first pass of achievements, then daily objectives, then the login streak,
+        // joins here as each of them lands.
+        if (isApplicationStarted) isNotified = true;
+        co_await engine::Wait{kPollSeconds};
+    }
+    engine::Log::Info("InitializeNotifications() ended.");
+}
+
+engine::Routine ApplicationStart::AutoSave() {
+    for (;;) {
+        SaveNow();
+        co_await engine::Wait{kAutoSaveSeconds};
+    }
 }
 
 }  // namespace bakehouse

@@ -1,9 +1,17 @@
 #pragma once
 // Brings the game from a cold start to a playable screen and keeps the state saved.
+//
+// When the scene starts, five routines run side by side, in this order, and hand over
+// only through the start-up flags: the player is signed in; the local save is read and,
+// for a signed-in player, the cloud copy is read and the longer play wins; the game
+// initialises and shows its screen; the first notification pass is made; and every 5 s
+// the record is saved, locally and, while signed in, to the cloud.
+//
 // The start-up flags are process-wide: each starts false, is only ever set, and is polled
 // by the routines that must wait for it.
 
 #include "engine/object.hpp"
+#include "engine/routine.hpp"
 
 namespace bakehouse {
 
@@ -19,6 +27,23 @@ public:
 
     // Clears every flag (test fixtures, through engine::ResetProcessState).
     static void ResetFlags();
+
+    // Saves at once, as an autosave pass does, once the record in force is final. The
+    // launcher calls it when the application goes to the background; quitting calls it
+    // through OnApplicationQuit. The cloud commit it asks for answers at later frames.
+    static void SaveNow();
+
+    void Start() override;
+    void OnApplicationQuit() override;
+
+private:
+    engine::Routine SignInThePlayer();
+    engine::Routine LoadTheSaveFile();
+    engine::Routine LoadCloudSave();
+    engine::Routine CompareSaveFiles(double localPlayTime);
+    engine::Routine InitializeGame();
+    engine::Routine InitializeNotifications();
+    engine::Routine AutoSave();
 };
 
 }  // namespace bakehouse

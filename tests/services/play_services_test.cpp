@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "services/fake_game_services_client.hpp"
+#include "support/fake_game_services_client.hpp"
 #include "state/application_start.hpp"
 #include "support/scene_fixture.hpp"
 

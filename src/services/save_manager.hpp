@@ -1,0 +1,45 @@
+#pragma once
+// Mirrors the record in force into the one cloud saved game while the player is signed
+// in: loads it once at start-up, and commits it on every autosave. The payload is the
+// local save's format, in memory.
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <vector>
+
+#include "services/game_services_client.hpp"
+#include "services/play_service_error.hpp"
+#include "state/mono_singleton.hpp"
+
+namespace bakehouse {
+
+class SaveManager : public MonoSingleton<SaveManager> {
+public:
+    using StatusListener = std::function<void(RequestStatus)>;
+    using ErrorCallback = std::function<void(PlayServiceError)>;
+
+    // Optional listeners that hear the status of each cloud save and load.
+    StatusListener onSave;
+    StatusListener onLoad;
+
+    // Commits the record as it stands when the saved game has opened.
+    void SaveToCloud(ErrorCallback errorCallback = {});
+    // Puts the cloud copy in force if it holds a record; in every case the start-up's
+    // cloud step is over afterwards.
+    void LoadFromCloud(ErrorCallback errorCallback = {});
+
+    static std::vector<std::uint8_t> SerializeState();
+    // Puts the record in the payload in force. Empty or unreadable bytes, or a payload
+    // that is not a SaveData, leave the record in force; bytes after the stream's end
+    // are ignored.
+    static void DeserializeState(std::span<const std::uint8_t> data);
+
+private:
+    void OnSaveResponse(RequestStatus status, const SavedGameHandle& game);
+    void SaveCallback(RequestStatus status);
+    void OnLoadResponse(RequestStatus status, const SavedGameHandle& game);
+    void LoadCallback(RequestStatus status, const std::vector<std::uint8_t>& data);
+};
+
+}  // namespace bakehouse

@@ -1,0 +1,228 @@
+#include "state/serialization_manager.hpp"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+
+#include "engine/platform.hpp"
+#include "state/durable_file.hpp"
+#include "state/save_codec.hpp"
+#include "support/sample_record.hpp"
+#include "support/temp_folder.hpp"
+
+namespace bakehouse {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> Names(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::vector<std::uint8_t> FileBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void WriteBytes(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                static_cast<std::streamsize>(bytes.size()));
+}
+
+class SerializationManagerTest : public ::testing::Test {
+protected:
+    testing::TempFolder data;
+    engine::Log::Capture log;
+    fs::path saves;
+
+    void SetUp() override {
+        engine::ResetProcessState();
+        engine::DataFolder::Set(data.path());
+        saves = data.path() / "saves";
+    }
+    void TearDown() override { engine::ResetProcessState(); }
+
+    int ErrorsContaining(const std::string& part) const {
+        int count = 0;
+        for (const auto& entry : log.entries())
+            count += entry.level == engine::LogLevel::Error && entry.line.find(part) != std::string::npos ? 1 : 0;
+        return count;
+    }
+};
+
+TEST_F(SerializationManagerTest, TheFirstSaveCreatesTheSavesFolder) {
+    ASSERT_FALSE(fs::exists(saves));
+    EXPECT_TRUE(SerializationManager::Save("Save", SaveData::current()));
+    EXPECT_EQ(SerializationManager::SavePath("Save"), saves / "Save.save");
+    EXPECT_EQ(Names(saves), std::vector<std::string>{"Save.save"});
+}
+
+TEST_F(SerializationManagerTest, AMissingSaveIsCreatedFromTheRecordInForceAndReadBack) {
+    SaveData::current().CookieCount = 17;
+    const auto loaded = SerializationManager::Load("Save");
+    ASSERT_TRUE(loaded);
+    EXPECT_NE(loaded.get(), &SaveData::current());
+    EXPECT_TRUE(SameContent(*loaded, SaveData::current()));
+    EXPECT_TRUE(fs::exists(saves / "Save.save"));
+}
+
+TEST_F(SerializationManagerTest, SaveThenLoadGivesBackEveryMember) {
+    const auto record = testing::PlayedRecord(123456.75);
+    ASSERT_TRUE(SerializationManager::Save("Save", *record));
+    const auto loaded = SerializationManager::Load("Save");
+    ASSERT_TRUE(loaded);
+    EXPECT_TRUE(SameContent(*loaded, *record));
+    EXPECT_FALSE(loaded->managerElements.has_value());
+    EXPECT_FALSE(loaded->LoginStreakRecorded.has_value());
+    EXPECT_EQ((*loaded->achievementElements)[0], (*loaded->achievementElements)[1]);  // still one shared object
+}
+
+TEST_F(SerializationManagerTest, ASecondSaveLeavesOnlyTheSecondRecord) {
+    ASSERT_TRUE(SerializationManager::Save("Save", *testing::PlayedRecord(1, 15)));
+    ASSERT_TRUE(SerializationManager::Save("Save", *testing::PlayedRecord(2, 3)));
+    EXPECT_EQ(Names(saves), std::vector<std::string>{"Save.save"});
+    EXPECT_EQ(SerializationManager::Load("Save")->CookieCount, 2);
+}
+
+TEST_F(SerializationManagerTest, AnUnreadableSaveIsKeptAsideAndReplacedByTheNextSave) {
+    const std::vector<std::uint8_t> garbage{0x00, 0x01, 0x00, 0x00, 0x00, 0xff, 0xff, 0xff, 0xff, 0x42, 0x13};
+    WriteBytes(saves / "Save.save", garbage);
+    SaveData::current().CookieCount = 99;
+    EXPECT_EQ(SerializationManager::Load("Save"), nullptr);
+    EXPECT_EQ(Names(saves), std::vector<std::string>{"Save.unreadable-1.save"});
+    EXPECT_EQ(FileBytes(saves / "Save.unreadable-1.save"), garbage);
+    EXPECT_EQ(ErrorsContaining("Save.unreadable-1.save"), 1);
+
+    ASSERT_TRUE(SerializationManager::Save("Save", SaveData::current()));
+    EXPECT_EQ(SerializationManager::Load("Save")->CookieCount, 99);
+    EXPECT_EQ(FileBytes(saves / "Save.unreadable-1.save"), garbage);
+}
+
+TEST_F(SerializationManagerTest, ASaveThatIsNoFileIsKeptAsideToo) {
+    fs::create_directories(saves / "Save.save");
+    EXPECT_EQ(SerializationManager::Load("Save"), nullptr);
+    EXPECT_TRUE(fs::is_directory(saves / "Save.unreadable-1.save"));
+    EXPECT_TRUE(SerializationManager::Save("Save", SaveData::current()));
+}
+
+TEST_F(SerializationManagerTest, OnlyPlainSaveNamesBecomePaths) {
+    for (const char* name : {"../Save", "saves/../../Save", "a/b", "..", ".", "", "  ", "a\\b", "..Save"}) {
+        EXPECT_EQ(SerializationManager::Load(name), nullptr) << name;
+        EXPECT_FALSE(SerializationManager::Save(name, SaveData::current())) << name;
+    }
+    EXPECT_EQ(Names(data.path()), std::vector<std::string>{"bakehouse.log"});
+}
+
+// Lowers the largest file this process may write, so writes fail part way as on a full
+// disk; the signal that would end the process is ignored, so the write returns an error.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        previousHandler_ = signal(SIGXFSZ, SIG_IGN);
+        rlimit lowered = saved_;
+        lowered.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &lowered);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        signal(SIGXFSZ, previousHandler_);
+    }
+
+private:
+    rlimit saved_{};
+    sighandler_t previousHandler_;
+};
+
+TEST_F(SerializationManagerTest, AWriteErrorPartWayKeepsThePreviousSaveAndReportsFalse) {
+    const auto previous = testing::PlayedRecord(1, 1);
+    ASSERT_TRUE(SerializationManager::Save("Save", *previous));
+    const auto before = FileBytes(saves / "Save.save");
+    const auto larger = testing::PlayedRecord(2, 200);
+    ASSERT_GT(EncodeSaveData(*larger).size(), before.size() + 1000);
+    {
+        const FileSizeLimit limit(before.size() + 500);
+        EXPECT_FALSE(SerializationManager::Save("Save", *larger));
+    }
+    EXPECT_EQ(ErrorsContaining("The game could not be saved: cannot write"), 1);
+    EXPECT_EQ(FileBytes(saves / "Save.save"), before);
+    EXPECT_EQ(Names(saves), std::vector<std::string>{"Save.save"});
+    EXPECT_TRUE(SameContent(*SerializationManager::Load("Save"), *previous));
+
+    EXPECT_TRUE(SerializationManager::Save("Save", *larger));  // the next autosave goes on
+    EXPECT_TRUE(SameContent(*SerializationManager::Load("Save"), *larger));
+}
+
+TEST_F(SerializationManagerTest, ALoadThatCannotCreateTheSaveGivesUpAfterFiveAttempts) {
+    fs::create_directories(saves);
+    {
+        const FileSizeLimit limit(0);
+        EXPECT_EQ(SerializationManager::Load("Save"), nullptr);
+    }
+    EXPECT_EQ(ErrorsContaining("The game could not be saved"), 5);
+    EXPECT_EQ(ErrorsContaining("No save could be created"), 1);
+    EXPECT_EQ(Names(saves), std::vector<std::string>{});
+}
+
+// A small filesystem of its own, where the test may run mounts (as root in a container).
+class SmallFilesystem {
+public:
+    explicit SmallFilesystem(const fs::path& at) : path_(at) {
+        fs::create_directories(path_);
+        mounted_ = ::mount("tmpfs", path_.c_str(), "tmpfs", 0, "size=256k") == 0;
+    }
+    SmallFilesystem(const SmallFilesystem&) = delete;
+    SmallFilesystem& operator=(const SmallFilesystem&) = delete;
+    ~SmallFilesystem() {
+        if (mounted_) ::umount2(path_.c_str(), MNT_DETACH);
+    }
+    bool mounted() const { return mounted_; }
+    // Fills what is left with one file.
+    void Fill() const {
+        std::ofstream filler(path_ / "filler", std::ios::binary);
+        const std::vector<char> block(4096, 'x');
+        while (filler.write(block.data(), static_cast<std::streamsize>(block.size()))) filler.flush();
+    }
+
+private:
+    fs::path path_;
+    bool mounted_ = false;
+};
+
+TEST_F(SerializationManagerTest, AFullDiskKeepsThePreviousSaveAndReportsFalse) {
+    const SmallFilesystem disk(data.path() / "disk");
+    if (!disk.mounted()) GTEST_SKIP() << "mounting a small filesystem is not permitted here: " << std::strerror(errno);
+    engine::DataFolder::Set(data.path() / "disk");
+    const fs::path save = data.path() / "disk" / "saves" / "Save.save";
+    const auto previous = testing::PlayedRecord(1, 1);
+    ASSERT_TRUE(SerializationManager::Save("Save", *previous));
+    const auto before = FileBytes(save);
+    disk.Fill();
+
+    EXPECT_FALSE(SerializationManager::Save("Save", *testing::PlayedRecord(2, 40)));
+    EXPECT_EQ(ErrorsContaining("No space left on device"), 1);
+    EXPECT_EQ(FileBytes(save), before);
+    EXPECT_EQ(Names(save.parent_path()), std::vector<std::string>{"Save.save"});
+    EXPECT_TRUE(SameContent(*SerializationManager::Load("Save"), *previous));
+
+    fs::remove(data.path() / "disk" / "filler");
+    EXPECT_TRUE(SerializationManager::Save("Save", *testing::PlayedRecord(2, 40)));
+    EXPECT_EQ(SerializationManager::Load("Save")->CookieCount, 2);
+    engine::DataFolder::Set(data.path());  // the log file leaves the small disk before it goes
+}
+
+}  // namespace
+}  // namespace bakehouse
