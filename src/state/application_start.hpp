@@ -19,11 +19,15 @@ class AchievementElementController;
 class EventElementController;
 class AchievementScreenUIMechanics;
 class EventScreenUIMechanics;
+class MenuScreenUIMechanics;
+class OfflineScreenUI;
 
 class ApplicationStart : public engine::Component {
 public:
+    engine::Ref<OfflineScreenUI> offlineScreenUI;                            // offline earnings at start
     engine::Ref<AchievementElementController> achievementElementController;  // achievements table
     engine::Ref<EventElementController> eventElementController;              // daily objectives table
+    engine::Ref<MenuScreenUIMechanics> menuScreenUIMechanics;                // saved sound level
     engine::Ref<AchievementScreenUIMechanics> achievementScreenUIMechanics;  // first achievements pass
     engine::Ref<EventScreenUIMechanics> eventScreenUIMechanics;              // first objectives and login pass
 
