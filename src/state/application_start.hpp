@@ -15,6 +15,11 @@
 
 namespace bakehouse {
 
+class ShopElementController;
+class UpgradeElementController;
+class ManagerElementController;
+class StatisticElementController;
+
 class ApplicationStart : public engine::Component {
 public:
     static bool isSignIn;
@@ -24,6 +29,12 @@ public:
     static bool isApplicationInitializing;
     static bool isApplicationStarted;
     static bool isNotified;
+
+    // What the game initialises once the record in force is final.
+    engine::Ref<ShopElementController> shopElementController;
+    engine::Ref<UpgradeElementController> upgradeElementController;
+    engine::Ref<ManagerElementController> managerElementController;
+    engine::Ref<StatisticElementController> statisticElementController;
 
     // Clears every flag (test fixtures, through engine::ResetProcessState).
     static void ResetFlags();
