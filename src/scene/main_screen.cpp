@@ -36,6 +36,8 @@ void WireBonusOffer(engine::GameObject& canvas, GameScreenUI& screen) {
     screen.Colors.assign(screen.AdImage.size(), palette::White);
     if (screen.AdTimer) screen.AdTimer->text = "x2 Bonus Ready!";
     offer->SetActive(false);
+    // The pill's soft shadow is a sibling that nothing shows or hides with it.
+    if (engine::GameObject* shadow = canvas.FindChild("AdTimedPowerUpPanelShadow")) shadow->SetActive(false);
 }
 
 // The dot on the menu button shows by its image, so the object itself stays active.
