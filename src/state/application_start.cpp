@@ -5,11 +5,13 @@
 #include "engine/platform.hpp"
 #include "engine/scene.hpp"
 #include "economy/offline_screen_ui.hpp"
+#include "economy/store_element_controller.hpp"
 #include "engine/widgets.hpp"
 #include "progress/achievement_element_controller.hpp"
 #include "progress/achievement_screen_ui_mechanics.hpp"
 #include "progress/event_element_controller.hpp"
 #include "progress/event_screen_ui_mechanics.hpp"
+#include "progress/statistic_element_controller.hpp"
 #include "screens/menu_screen_ui_mechanics.hpp"
 #include "services/game_services_client.hpp"
 #include "services/play_services.hpp"
@@ -147,6 +149,14 @@ engine::Routine ApplicationStart::InitializeGame() {
             // achievements, daily events.
             if (menuScreenUIMechanics) menuScreenUIMechanics->InitializeSavedVolume();
             if (offlineScreenUI) offlineScreenUI->ToggleOfflineCanvasFirstTime();
+            SaveData& record = SaveData::current();
+            if (shopElementController)
+                record.shopElements = shopElementController->StartElementController(record.shopElements, 0);
+            if (upgradeElementController)
+                record.upgradeElements = upgradeElementController->StartElementController(record.upgradeElements, 1);
+            if (managerElementController)
+                record.managerElements = managerElementController->StartElementController(record.managerElements, 2);
+            if (statisticElementController) statisticElementController->StartStatisticElementController();
             if (achievementElementController) achievementElementController->StartAchievementController();
             if (eventElementController) eventElementController->StartEventController();
             isApplicationStarted = true;

@@ -16,15 +16,24 @@
 namespace bakehouse {
 
 class AchievementElementController;
-class EventElementController;
 class AchievementScreenUIMechanics;
+class EventElementController;
 class EventScreenUIMechanics;
+class ManagerElementController;
 class MenuScreenUIMechanics;
 class OfflineScreenUI;
+class ShopElementController;
+class StatisticElementController;
+class UpgradeElementController;
 
 class ApplicationStart : public engine::Component {
 public:
+    // What the game initialises once the record in force is final.
     engine::Ref<OfflineScreenUI> offlineScreenUI;                            // offline earnings at start
+    engine::Ref<ShopElementController> shopElementController;                // producers catalogue
+    engine::Ref<UpgradeElementController> upgradeElementController;          // upgrades catalogue
+    engine::Ref<ManagerElementController> managerElementController;          // mixers catalogue
+    engine::Ref<StatisticElementController> statisticElementController;      // statistics table
     engine::Ref<AchievementElementController> achievementElementController;  // achievements table
     engine::Ref<EventElementController> eventElementController;              // daily objectives table
     engine::Ref<MenuScreenUIMechanics> menuScreenUIMechanics;                // saved sound level

@@ -269,6 +269,21 @@ TEST_F(ApplicationStartTest, QuittingSavesTheLastSecondsOnceTheRecordIsFinal) {
     EXPECT_EQ(DecodeSaveData(client->Last(RequestKind::Commit)->bytes)->CookieCount, 60);
 }
 
+TEST_F(ApplicationStartTest, AQuittingApplicationLetsTheCloudCommitFinish) {
+    client->authenticated = true;
+    scene->Begin();
+    Run(3.5);
+    SaveData::current().CookieCount = 80;
+    scene->Quit();
+    EXPECT_TRUE(FinishMainThreadCallbacks(*scene, 8));
+    ASSERT_EQ(client->Count(RequestKind::Commit), 1);
+    EXPECT_EQ(DecodeSaveData(*client->cloudBytes)->CookieCount, 80);
+
+    client->answerDelay = 10;  // an answer that needs time the quitting frames do not have
+    scene->Quit();
+    EXPECT_FALSE(FinishMainThreadCallbacks(*scene, 8));
+}
+
 TEST_F(ApplicationStartTest, GoingToTheBackgroundSavesAtOnce) {
     client->signInAnswer = FakeGameServicesClient::SignInAnswer::Refuse;
     scene->Begin();
