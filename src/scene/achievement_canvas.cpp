@@ -4,7 +4,10 @@
 #include "progress/achievement_element_controller.hpp"
 #include "progress/achievement_element_item_controller.hpp"
 #include "progress/achievement_screen_ui_mechanics.hpp"
+#include "progress/statistic_element_controller.hpp"
 #include "scene/progress_row.hpp"
+#include "scene/screen_layout.hpp"
+#include "scene/statistics_rows.hpp"
 #include "scene/tabbed_screen.hpp"
 #include "scene/ui.hpp"
 #include "screens/tab_groups.hpp"
@@ -39,19 +42,20 @@ engine::ScrollView& AddPageList(engine::GameObject& page, std::string name, std:
 
 AchievementScreenUI& BuildAchievementCanvas(engine::Scene& scene) {
     scene.RegisterPrefab(std::string(AchievementElementController::PREFAB_NAME), MakeAchievementRow);
+    RegisterStatisticRowTemplate(scene);
 
     engine::GameObject& logic = ui::FindOrAddRoot(scene, std::string(AchievementElementController::UI_MECHANICS_NAME));
+    logic.AddComponent<StatisticElementController>();
     logic.AddComponent<AchievementElementController>();
     auto& mechanics = logic.AddComponent<AchievementScreenUIMechanics>();
-    auto& claimSound = logic.AddComponent<engine::AudioSource>();
-    claimSound.clip = "chime";
-    mechanics.MenuSounds = &claimSound;
+    mechanics.MenuSounds = &ui::SceneSound(scene, "ClaimSound", "chime");
 
     engine::GameObject& canvas = AddScreenCanvas(scene, "AchievementCanvas", SCREEN_SORT_ORDER);
     auto& screen = canvas.AddComponent<AchievementScreenUI>();
     screen.achievementScreenUIMechanics = &mechanics;
     mechanics.achievementScreenUI = &screen;
-    const TabbedScreen frame = AddTabbedFrame(canvas, screen, "Achievements", {"Achievements", "Statistics"});
+    const TabbedScreen frame =
+        AddTabbedFrame(canvas, screen, "Achievements", {{"Achievements", "tab_trophy"}, {"Statistics", "tab_statistics"}});
     AddTabGroup(frame, &AchievementButton::AchievementGroup);
     AddPageList(*frame.pages[0], "AchievementList", std::string(AchievementElementController::CONTENT_PANEL_NAME));
     AddPageList(*frame.pages[1], "StatisticList", "StatisticContent");
