@@ -48,6 +48,7 @@ namespace engine {
 // x' = a*x + c*y + tx, y' = b*x + d*y + ty
 struct Affine2D {
     float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+    bool operator==(const Affine2D&) const = default;
 
     Vec2 Apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
     Affine2D Then(const Affine2D& local) const {  // this * local

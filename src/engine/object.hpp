@@ -82,6 +82,9 @@ public:
     // When the component or its object is destroyed; its routines are already stopped.
     virtual void OnDestroy() {}
     virtual void OnApplicationQuit() {}
+    // The application goes to the background (true) or comes back (false); on a phone
+    // it may be ended without another word while in the background.
+    virtual void OnApplicationPause(bool /*paused*/) {}
 
     RoutineId StartCoroutine(Routine routine);
     void StopCoroutine(RoutineId id);

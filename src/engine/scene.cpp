@@ -40,6 +40,12 @@ void ForEachComponent(GameObject& object, const Visit& visit) {
         if (child) ForEachComponent(*child, visit);
 }
 
+// Indexed, because a hook may add roots that are visited in the same round.
+template <typename Visit>
+void ForEachComponentOfRoots(const std::vector<std::unique_ptr<GameObject>>& roots, const Visit& visit) {
+    for (std::size_t i = 0; i < roots.size(); ++i) ForEachComponent(*roots[i], visit);
+}
+
 }  // namespace
 
 Scene::Scene(const EngineClock& clock, Vec2 screenSize)
@@ -84,8 +90,7 @@ void Scene::Begin() {
     if (begun_) return;
     begun_ = true;
     scheduler_.RunDue(clock_.Now());
-    for (std::size_t i = 0; i < roots_.size(); ++i)
-        ForEachComponent(*roots_[i], [this](Component& component) { Awaken(component); });
+    ForEachComponentOfRoots(roots_, [this](Component& component) { Awaken(component); });
     RunStartHooks();
     FlushDestroyed();
     LayoutScrollViews();
@@ -111,8 +116,11 @@ void Scene::Update() {
 }
 
 void Scene::Quit() {
-    for (std::size_t i = 0; i < roots_.size(); ++i)
-        ForEachComponent(*roots_[i], [](Component& component) { component.OnApplicationQuit(); });
+    ForEachComponentOfRoots(roots_, [](Component& component) { component.OnApplicationQuit(); });
+}
+
+void Scene::Pause(bool paused) {
+    ForEachComponentOfRoots(roots_, [paused](Component& component) { component.OnApplicationPause(paused); });
 }
 
 GameObject* Scene::Find(std::string_view name) const { return FindIn(roots_, name); }

@@ -50,6 +50,8 @@ public:
     void Update();
     // The application quits: every component's quit hook.
     void Quit();
+    // The application goes to the background or returns: every component's pause hook.
+    void Pause(bool paused);
 
     // The first object of that name, searching roots depth first (inactive ones too).
     GameObject* Find(std::string_view name) const;

@@ -19,6 +19,7 @@ public:
     void Start() override { hooks->push_back("start " + label_); }
     void OnDestroy() override { hooks->push_back("destroy " + label_); }
     void OnApplicationQuit() override { hooks->push_back("quit " + label_); }
+    void OnApplicationPause(bool paused) override { hooks->push_back((paused ? "pause " : "resume ") + label_); }
 
 private:
     std::string label_;
@@ -49,8 +50,10 @@ TEST_F(SceneTest, HooksRunInSceneOrderAndDestructionIsDeferred) {
     EXPECT_EQ(scene.Find("child"), nullptr);
 
     log.clear();
+    scene.Pause(true);
+    scene.Pause(false);
     scene.Quit();
-    EXPECT_EQ(log, std::vector<std::string>{"quit c"});
+    EXPECT_EQ(log, (std::vector<std::string>{"pause c", "resume c", "quit c"}));
 }
 
 TEST_F(SceneTest, ReferencesReadAsMissingOnceTheTargetIsDestroyed) {

@@ -1,0 +1,331 @@
+#include "engine/sdl/app.hpp"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <memory>
+
+#include "engine/platform.hpp"
+#include "engine/scene.hpp"
+#include "engine/sdl/draw_list.hpp"
+#include "engine/sdl/mixer_audio.hpp"
+#include "engine/sdl/painter.hpp"
+#include "engine/sdl/pointer_events.hpp"
+
+namespace engine::sdl {
+namespace {
+
+constexpr double Never = std::numeric_limits<double>::infinity();
+constexpr Vec2 LogicalScreen{540, 960};
+
+struct WindowDeleter {
+    void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
+};
+struct RendererDeleter {
+    void operator()(SDL_Renderer* renderer) const { SDL_DestroyRenderer(renderer); }
+};
+struct SurfaceDeleter {
+    void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
+};
+
+// Engine time as the loop hands it out: set once per wake-up, so every routine of a
+// frame sees the same instant.
+class LoopClock final : public EngineClock {
+public:
+    double Now() const override { return now_; }
+    void Set(double now) { now_ = now; }
+
+private:
+    double now_ = 0;
+};
+
+// SDL's libraries for the length of a run.
+struct Libraries {
+    ~Libraries() {
+        if (TTF_WasInit()) TTF_Quit();
+        SDL_Quit();
+    }
+};
+
+bool Offscreen() {
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    return driver == "offscreen" || driver == "dummy";
+}
+
+// A display if there is one; offscreen when asked for by name or allowed (a screenshot
+// run). SDL falls back to its offscreen driver by itself, which would leave a player
+// without a display looking at nothing, so that case is refused with a hint.
+bool OpenVideo(bool mayRunOffscreen) {
+    const char* requested = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    const bool offscreenRequested = requested && (std::string(requested) == "offscreen" || std::string(requested) == "dummy");
+    std::string reason = "no display found";
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+        if (!Offscreen() || offscreenRequested || mayRunOffscreen) return true;
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    } else {
+        reason = SDL_GetError();
+        if (mayRunOffscreen) {
+            SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+            if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+        }
+    }
+    Log::Error("No display to show the game on (" + reason +
+               "): start it in a desktop session, or run it without one with --screenshot FILE or "
+               "SDL_VIDEODRIVER=offscreen.");
+    return false;
+}
+
+std::filesystem::path PreferenceFolder() {
+    char* folder = SDL_GetPrefPath("", "bakehouse");
+    if (!folder) {
+        Log::Warning(std::string("No per-user folder (") + SDL_GetError() + "); the game keeps its data in " +
+                     DataFolder::Path().string());
+        return DataFolder::Path();
+    }
+    std::filesystem::path path(folder);
+    SDL_free(folder);
+    return path;
+}
+
+// Next to the program when installed, else in the source tree it was built from.
+std::filesystem::path SpriteFolder() {
+    if (char* base = SDL_GetBasePath()) {
+        const std::filesystem::path installed = std::filesystem::path(base) / "assets" / "sprites";
+        SDL_free(base);
+        std::error_code ignored;
+        if (std::filesystem::is_directory(installed, ignored)) return installed;
+    }
+    return std::filesystem::path(BAKEHOUSE_ASSETS_DIR) / "sprites";
+}
+
+// The portrait screen at its logical size, shrunk to fit the display's usable area.
+SDL_Point FittedWindowSize() {
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return {540, 960};
+    const float shrink = std::min({1.0f, static_cast<float>(usable.w) * 0.92f / LogicalScreen.x,
+                                   static_cast<float>(usable.h) * 0.92f / LogicalScreen.y});
+    return {static_cast<int>(LogicalScreen.x * shrink), static_cast<int>(LogicalScreen.y * shrink)};
+}
+
+class Session {
+public:
+    Session(SDL_Window* window, SDL_Renderer* renderer, Scene& scene, LoopClock& clock, Painter& painter)
+        : window_(window), renderer_(renderer), scene_(scene), clock_(clock), painter_(painter),
+          origin_(SDL_GetPerformanceCounter()) {
+        RefreshViewport();
+        RefreshRate();
+        clock_.Set(Now());
+    }
+
+    // Sleeps until the next routine wake-up, frame or input, then runs the frame, until
+    // the window closes or `seconds` (if above 0) have passed.
+    void Run(double seconds) {
+        const double end = seconds > 0 ? Now() + seconds : Never;
+        while (!quit_) {
+            WaitUntil(NextDeadline(end));
+            const double now = Now();
+            quit_ = quit_ || now >= end;
+            clock_.Set(now);
+            scene_.Update();
+            PresentIfChanged(now);
+        }
+    }
+
+    bool SaveScreenshot(const std::filesystem::path& file) {
+        std::error_code ignored;
+        if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ignored);
+        painter_.Draw(BuildDrawList(scene_, viewport_), viewport_);
+        const int width = static_cast<int>(viewport_.pixels.x), height = static_cast<int>(viewport_.pixels.y);
+        std::unique_ptr<SDL_Surface, SurfaceDeleter> shot(
+            SDL_CreateRGBSurfaceWithFormat(0, width, height, 24, SDL_PIXELFORMAT_RGB24));
+        if (!shot || SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB24, shot->pixels, shot->pitch) != 0 ||
+            IMG_SavePNG(shot.get(), file.string().c_str()) != 0) {
+            Log::Error("The screenshot " + file.string() + " could not be written: " + SDL_GetError());
+            return false;
+        }
+        return true;
+    }
+
+    long framesDrawn() const { return framesDrawn_; }
+    double Now() const {
+        return static_cast<double>(SDL_GetPerformanceCounter() - origin_) /
+               static_cast<double>(SDL_GetPerformanceFrequency());
+    }
+
+private:
+    double NextDeadline(double end) const {
+        double deadline = end;
+        const Scheduler& scheduler = scene_.scheduler();
+        if (const double wake = scheduler.NextWake(); wake >= 0) {
+            // A wake-up due already was asked for by a routine waiting for the next frame.
+            deadline = std::min(deadline, wake <= scheduler.Now() ? scheduler.Now() + frameInterval_ : wake);
+        }
+        if (framePending_ && !background_) deadline = std::min(deadline, lastPresent_ + frameInterval_);
+        return deadline;
+    }
+
+    void WaitUntil(double deadline) {
+        SDL_Event event;
+        int got = 0;
+        if (deadline == Never) {
+            got = SDL_WaitEvent(&event);
+        } else {
+            const double milliseconds = std::clamp(std::ceil((deadline - Now()) * 1000), 0.0, 3.6e6);
+            got = SDL_WaitEventTimeout(&event, static_cast<int>(milliseconds));
+        }
+        if (!got) return;
+        Handle(event);
+        while (SDL_PollEvent(&event)) Handle(event);
+    }
+
+    void Handle(const SDL_Event& event) {
+        pointers_.Feed(event, viewport_, scene_.input());
+        switch (event.type) {
+            case SDL_QUIT:
+            case SDL_APP_TERMINATING: quit_ = true; break;
+            case SDL_APP_WILLENTERBACKGROUND: SetBackground(true); break;
+            case SDL_APP_DIDENTERFOREGROUND: SetBackground(false); break;
+            case SDL_RENDER_TARGETS_RESET:
+            case SDL_RENDER_DEVICE_RESET:
+                painter_.ForgetTextures();
+                onScreenValid_ = false;
+                break;
+            case SDL_WINDOWEVENT:
+                switch (event.window.event) {
+                    case SDL_WINDOWEVENT_SIZE_CHANGED: RefreshViewport(); break;
+                    case SDL_WINDOWEVENT_EXPOSED: onScreenValid_ = false; break;
+                    case SDL_WINDOWEVENT_DISPLAY_CHANGED: RefreshRate(); break;
+                    case SDL_WINDOWEVENT_MINIMIZED: SetBackground(true); break;
+                    case SDL_WINDOWEVENT_RESTORED: SetBackground(false); break;
+                    default: break;
+                }
+                break;
+            default: break;
+        }
+    }
+
+    void SetBackground(bool background) {
+        if (background == background_) return;
+        background_ = background;
+        if (background) pointers_.CancelAll(scene_.input());
+        scene_.Pause(background);
+        onScreenValid_ = false;
+    }
+
+    void PresentIfChanged(double now) {
+        if (background_) return;
+        DrawList frame = BuildDrawList(scene_, viewport_);
+        if (onScreenValid_ && frame == onScreen_) {
+            framePending_ = false;
+            return;
+        }
+        framePending_ = true;
+        if (now < lastPresent_ + frameInterval_) return;  // at most one frame per display refresh
+        painter_.Draw(frame, viewport_);
+        SDL_RenderPresent(renderer_);
+        onScreen_ = std::move(frame);
+        onScreenValid_ = true;
+        framePending_ = false;
+        lastPresent_ = now;
+        ++framesDrawn_;
+    }
+
+    void RefreshViewport() {
+        int windowWidth = 0, windowHeight = 0, pixelWidth = 0, pixelHeight = 0;
+        SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
+        SDL_GetRendererOutputSize(renderer_, &pixelWidth, &pixelHeight);
+        if (windowWidth <= 0 || windowHeight <= 0 || pixelWidth <= 0 || pixelHeight <= 0) return;
+        viewport_ = Viewport::Fit(LogicalScreen, {static_cast<float>(windowWidth), static_cast<float>(windowHeight)},
+                                  {static_cast<float>(pixelWidth), static_cast<float>(pixelHeight)});
+    }
+
+    void RefreshRate() {
+        SDL_DisplayMode mode;
+        const bool known = SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0;
+        frameInterval_ = 1.0 / (known ? mode.refresh_rate : 60);
+    }
+
+    SDL_Window* window_;
+    SDL_Renderer* renderer_;
+    Scene& scene_;
+    LoopClock& clock_;
+    Painter& painter_;
+    Uint64 origin_;
+    Viewport viewport_;
+    PointerEvents pointers_;
+    DrawList onScreen_;
+    bool onScreenValid_ = false;
+    bool framePending_ = false;
+    bool background_ = false;
+    bool quit_ = false;
+    double frameInterval_ = 1.0 / 60;
+    double lastPresent_ = -Never;
+    long framesDrawn_ = 0;
+};
+
+void SetHints() {
+    SDL_SetHint(SDL_HINT_APP_NAME, "Bakehouse");
+    SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait PortraitUpsideDown");
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
+}
+
+}  // namespace
+
+int Run(const RunOptions& options) {
+    SetHints();
+    Libraries libraries;
+    if (!OpenVideo(!options.screenshot.empty())) return 1;
+    if (TTF_Init() != 0) {
+        Log::Error(std::string("SDL_ttf did not start: ") + TTF_GetError());
+        return 1;
+    }
+    DataFolder::Set(options.dataFolder.empty() ? PreferenceFolder() : options.dataFolder);
+
+    const bool offscreen = Offscreen();
+    const SDL_Point fitted = offscreen ? SDL_Point{540, 960} : FittedWindowSize();
+    const int width = options.windowWidth > 0 ? options.windowWidth : fitted.x;
+    const int height = options.windowHeight > 0 ? options.windowHeight : fitted.y;
+    std::unique_ptr<SDL_Window, WindowDeleter> window(
+        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+    if (!window) {
+        Log::Error(std::string("The game's window did not open: ") + SDL_GetError());
+        return 1;
+    }
+    // Offscreen there is no GPU to ask for; the software renderer draws into memory.
+    std::unique_ptr<SDL_Renderer, RendererDeleter> renderer(
+        offscreen ? nullptr : SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
+    if (!renderer) renderer.reset(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_SOFTWARE));
+    if (!renderer) {
+        Log::Error(std::string("No renderer for the game's window: ") + SDL_GetError());
+        return 1;
+    }
+
+    Painter painter(renderer.get(), SpriteFolder());
+    LoopClock clock;
+    int status = 0;
+    {
+        Scene scene(clock);
+        scene.UseAudio(OpenMixerAudio());
+        if (options.build) options.build(scene);
+        Session session(window.get(), renderer.get(), scene, clock, painter);
+        scene.Begin();
+        session.Run(options.runForSeconds);
+        if (!options.screenshot.empty() && !session.SaveScreenshot(options.screenshot)) status = 1;
+        scene.Quit();
+        char summary[80];
+        std::snprintf(summary, sizeof summary, "Drew %ld frames in %.1f s.", session.framesDrawn(), session.Now());
+        Log::Info(summary);
+    }
+    return status;
+}
+
+}  // namespace engine::sdl

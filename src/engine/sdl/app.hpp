@@ -1,0 +1,29 @@
+#pragma once
+// The SDL2 back-end's entry point: it opens the window (or an offscreen one), the sound
+// and the data folder, lets the caller build the scene, and runs the main loop until the
+// player closes the window. No SDL type is needed to call it.
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+namespace engine {
+class Scene;
+}
+
+namespace engine::sdl {
+
+struct RunOptions {
+    std::string title = "Bakehouse";
+    int windowWidth = 0;                // with windowHeight; 0 fits the portrait screen to the display
+    int windowHeight = 0;
+    std::filesystem::path dataFolder;   // empty: SDL's per-user preference folder for the game
+    double runForSeconds = 0;           // above 0: quit after that long, as closing the window does
+    std::filesystem::path screenshot;   // the last frame as PNG on quit; runs offscreen without a display
+    std::function<void(Scene&)> build;  // fills the scene before it begins
+};
+
+// Runs the game; the result is the process's exit status.
+int Run(const RunOptions& options);
+
+}  // namespace engine::sdl

@@ -1,0 +1,30 @@
+// The launcher: reads the few options, then hands the scene to the SDL2 back-end.
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "engine/sdl/app.hpp"
+#include "scene/build_scene.hpp"
+#include "scene/launch_options.hpp"
+
+int main(int argc, char* argv[]) {
+    const bakehouse::LaunchParse parsed = bakehouse::ParseLaunchOptions(std::vector<std::string>(argv + 1, argv + argc));
+    if (!parsed.error.empty()) {
+        std::fprintf(stderr, "bakehouse: %s (see bakehouse --help)\n", parsed.error.c_str());
+        return 2;
+    }
+    const bakehouse::LaunchOptions& options = parsed.options;
+    if (options.help) {
+        std::fputs(bakehouse::LaunchUsage, stdout);
+        return 0;
+    }
+    engine::sdl::RunOptions run;
+    run.windowWidth = options.windowWidth;
+    run.windowHeight = options.windowHeight;
+    run.dataFolder = options.dataFolder;
+    run.runForSeconds = options.runForSeconds;
+    run.screenshot = options.screenshot;
+    run.build = [&options](engine::Scene& scene) { bakehouse::BuildScene(scene, options); };
+    return engine::sdl::Run(run);
+}

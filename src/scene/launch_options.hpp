@@ -1,0 +1,31 @@
+#pragma once
+// What the player, or a test, can choose when starting the game. The game itself reads
+// no configuration: these only say where its files live and how the window opens.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace bakehouse {
+
+struct LaunchOptions {
+    std::filesystem::path dataFolder;   // --data-dir: the persistent data folder (empty: the platform's own)
+    std::filesystem::path cloudFolder;  // --cloud-dir: the folder that holds the cloud copy
+    int windowWidth = 0;                // --window WxH (0: fitted to the display)
+    int windowHeight = 0;
+    double runForSeconds = 0;           // --run-for: quit normally after that long (0: when closed)
+    std::filesystem::path screenshot;   // --screenshot: the last frame as PNG on quit
+    bool help = false;                  // --help
+};
+
+struct LaunchParse {
+    LaunchOptions options;
+    std::string error;  // empty when the command line was understood
+};
+
+// The arguments after the program's name.
+LaunchParse ParseLaunchOptions(const std::vector<std::string>& arguments);
+
+extern const char LaunchUsage[];
+
+}  // namespace bakehouse
