@@ -12,12 +12,12 @@
 #include "scene/ui.hpp"
 #include "screens/tab_groups.hpp"
 
-namespace bakehouse::scene {
+namespace bakehouse {
 
 namespace {
 
 constexpr int SCREEN_SORT_ORDER = 20;
-constexpr float ROW_HEIGHT = 124;
+constexpr float ROW_HEIGHT = 132;
 
 std::unique_ptr<engine::GameObject> MakeAchievementRow() {
     ProgressRow row = MakeProgressRow("Achievement1Panel", ROW_HEIGHT, "trophy", "");
@@ -31,11 +31,13 @@ std::unique_ptr<engine::GameObject> MakeAchievementRow() {
     return std::move(row.root);
 }
 
-engine::ScrollView& AddPageList(engine::GameObject& page, std::string name, std::string contentName) {
-    engine::ScrollView& list = ui::AddList(page, std::move(name), std::move(contentName), {0, 0}, PAGE_SIZE);
-    list.spacing = 10;
+constexpr float HINT_HEIGHT = 60;
+
+void AddPageList(engine::GameObject& page, std::string name, std::string contentName, float height, float spacing) {
+    engine::ScrollView& list = ui::AddList(page, std::move(name), std::move(contentName),
+                                           {0, (PAGE_SIZE.y - height) / 2}, {PAGE_SIZE.x, height});
+    list.spacing = spacing;
     list.padding = 4;
-    return list;
 }
 
 }  // namespace
@@ -57,9 +59,14 @@ AchievementScreenUI& BuildAchievementCanvas(engine::Scene& scene) {
     const TabbedScreen frame =
         AddTabbedFrame(canvas, screen, "Achievements", {{"Achievements", "tab_trophy"}, {"Statistics", "tab_statistics"}});
     AddTabGroup(frame, &AchievementButton::AchievementGroup);
-    AddPageList(*frame.pages[0], "AchievementList", std::string(AchievementElementController::CONTENT_PANEL_NAME));
-    AddPageList(*frame.pages[1], "StatisticList", "StatisticContent");
+    engine::GameObject& achievementsPage = *frame.pages[0];
+    AddPageList(achievementsPage, "AchievementList", std::string(AchievementElementController::CONTENT_PANEL_NAME),
+                PAGE_SIZE.y - HINT_HEIGHT, 12);
+    ui::AddText(achievementsPage, "Hint", "Five tiers each, and every tier pays more cookies.", 16,
+                {0, 38}, {460, 24}, ui::palette::Crust, engine::TextAlign::Center, {0.5f, 0});
+    AddPageList(*frame.pages[1], "StatisticList", std::string(StatisticElementController::CONTENT_PANEL_NAME),
+                PAGE_SIZE.y, 8);
     return screen;
 }
 
-}  // namespace bakehouse::scene
+}  // namespace bakehouse

@@ -12,7 +12,7 @@
 #include "scene/ui.hpp"
 #include "screens/tab_groups.hpp"
 
-namespace bakehouse::scene {
+namespace bakehouse {
 
 namespace {
 
@@ -59,7 +59,9 @@ engine::Button& AddRewardChoice(engine::GameObject& page, std::string name, floa
     screen.menuTexts.emplace_back(
         &AddTextFromTop(card, "Amount", "0", 30, 100, {200, 40}, palette::Chocolate, true));
     AddTextFromTop(card, "Currency", currency, 18, 142, {200, 26}, palette::Crust);
-    return card.AddComponent<engine::Button>();
+    engine::Button& button = card.AddComponent<engine::Button>();
+    UseClaimColours(button);
+    return button;
 }
 
 void BuildLoginPage(engine::GameObject& page, EventScreenUI& screen, EventScreenUIMechanics& mechanics) {
@@ -72,7 +74,7 @@ void BuildLoginPage(engine::GameObject& page, EventScreenUI& screen, EventScreen
     streak.bold = true;
     AddTextFromTop(streakCard, "Days", "days in a row", 20, 180, {400, 28}, palette::Crust);
     AddTextFromTop(streakCard, "Hint", "Come back every day to keep it growing!", 16, 218, {440, 24},
-                   palette::Greyed);
+                   palette::Crust);
     screen.menuTexts.emplace_back(&streak);
 
     AddTextFromTop(page, "RewardTitle", "Today's reward", 26, 296, {440, 34}, palette::Chocolate, true);
@@ -82,8 +84,8 @@ void BuildLoginPage(engine::GameObject& page, EventScreenUI& screen, EventScreen
     cookies.AddListener([&mechanics] { mechanics.LoginCookie(); });
     dough.AddListener([&mechanics] { mechanics.LoginDough(); });
     screen.LoginStreakRewardButtons = {&cookies, &dough};
-    AddTextFromTop(page, "ChoiceHint", "One reward a day: the other one waits for tomorrow.", 15, 590, {460, 24},
-                   palette::Greyed);
+    AddTextFromTop(page, "ChoiceHint", "A new reward arrives with every new day.", 16, 596, {460, 24},
+                   palette::Crust);
 }
 
 void BuildObjectivesPage(engine::GameObject& page) {
@@ -96,14 +98,16 @@ void BuildObjectivesPage(engine::GameObject& page) {
                    {460, 24}, palette::Crust);
 }
 
-// The title moves up to make room for the countdown line.
+// The title moves up to make room for the countdown, a pill under it.
 void AddCountdown(const TabbedScreen& frame, EventScreenUI& screen) {
     engine::GameObject& header = *frame.header;
-    header.FindChild("Title")->transform.localPosition.y = 16;
-    ui::AddText(header, "NextDayLabel", "New day in", 17, {-66, -24}, {150, 24}, palette::Cream,
+    header.FindChild("Title")->transform.localPosition.y = 14;
+    engine::GameObject& pill = ui::Add(header, "Countdown", {0, -26}, {236, 30});
+    ui::AddPanel(pill, engine::Color::Hex(0x4a2c17, 0.45f), 15).raycastTarget = false;
+    ui::AddText(pill, "NextDayLabel", "New day in", 16, {-52, 0}, {116, 24}, palette::Cream,
                 engine::TextAlign::Right);
     engine::Text& timer =
-        ui::AddText(header, "DailyTimer", "24:00:00", 17, {34, -24}, {110, 24}, palette::Cream, engine::TextAlign::Left);
+        ui::AddText(pill, "DailyTimer", "24:00:00", 17, {62, 0}, {96, 24}, palette::Cream, engine::TextAlign::Left);
     timer.bold = true;
     screen.DailyTimer = &timer;
 }
@@ -137,4 +141,4 @@ EventScreenUI& BuildDailyCanvas(engine::Scene& scene) {
     return screen;
 }
 
-}  // namespace bakehouse::scene
+}  // namespace bakehouse

@@ -6,9 +6,9 @@
 #include "engine/scene.hpp"
 #include "progress/event_screen_ui.hpp"
 
-namespace bakehouse::scene {
+namespace bakehouse {
 
 // Builds the closed screen, its row template and the daily logic on "UIMechanicsObject".
 EventScreenUI& BuildDailyCanvas(engine::Scene& scene);
 
-}  // namespace bakehouse::scene
+}  // namespace bakehouse

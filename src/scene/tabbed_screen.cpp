@@ -4,7 +4,7 @@
 #include "engine/widgets.hpp"
 #include "scene/screen_layout.hpp"
 
-namespace bakehouse::scene {
+namespace bakehouse {
 
 namespace {
 
@@ -76,4 +76,4 @@ TabbedScreen AddTabbedFrame(engine::GameObject& canvas, ScreenUI& screen, const 
     return frame;
 }
 
-}  // namespace bakehouse::scene
+}  // namespace bakehouse

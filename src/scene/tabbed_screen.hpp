@@ -11,7 +11,7 @@
 #include "scene/ui.hpp"
 #include "screens/screen_ui.hpp"
 
-namespace bakehouse::scene {
+namespace bakehouse {
 
 struct TabLook {
     std::string label;
@@ -48,4 +48,4 @@ Group& AddTabGroup(const TabbedScreen& frame, engine::Ref<Group> Button::*groupF
     return group;
 }
 
-}  // namespace bakehouse::scene
+}  // namespace bakehouse

@@ -43,8 +43,8 @@ struct ProgressCanvases : ::testing::Test {
         engine::ResetProcessState();
         engine::Time::UseWallClock(wall);
         engine::Random::UseSource(std::make_shared<engine::SeededRandom>(3));
-        achievements = &scene::BuildAchievementCanvas(scene);
-        daily = &scene::BuildDailyCanvas(scene);
+        achievements = &BuildAchievementCanvas(scene);
+        daily = &BuildDailyCanvas(scene);
         AddNotificationBanner(scene);
         scene.Begin();
         logic = scene.Find("UIMechanicsObject");
