@@ -56,8 +56,8 @@ AchievementScreenUI& BuildAchievementCanvas(engine::Scene& scene) {
     auto& screen = canvas.AddComponent<AchievementScreenUI>();
     screen.achievementScreenUIMechanics = &mechanics;
     mechanics.achievementScreenUI = &screen;
-    const TabbedScreen frame =
-        AddTabbedFrame(canvas, screen, "Achievements", {{"Achievements", "tab_trophy"}, {"Statistics", "tab_statistics"}});
+    const TabbedScreen frame = AddTabbedFrame(canvas, screen, "Achievements",
+                                              {{"Achievements", "tab_trophy"}, {"Statistics", "tab_statistics"}});
     AddTabGroup(frame, &AchievementButton::AchievementGroup);
     engine::GameObject& achievementsPage = *frame.pages[0];
     AddPageList(achievementsPage, "AchievementList", std::string(AchievementElementController::CONTENT_PANEL_NAME),

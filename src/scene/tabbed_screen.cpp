@@ -37,7 +37,8 @@ TabbedScreen AddTabbedFrame(engine::GameObject& canvas, ScreenUI& screen, const 
     engine::GameObject& window = ui::Add(canvas, "Window", {0, -10}, WINDOW_SIZE);
     ui::AddPanel(window, ui::palette::Cream, 30);
 
-    engine::GameObject& header = ui::Add(window, "Header", {0, -HEADER_HEIGHT / 2}, {WINDOW_SIZE.x, HEADER_HEIGHT}, TOP);
+    engine::GameObject& header =
+        ui::Add(window, "Header", {0, -HEADER_HEIGHT / 2}, {WINDOW_SIZE.x, HEADER_HEIGHT}, TOP);
     ui::AddPanel(header, ui::palette::Crust, 30);
     // Squares the band's lower corners, so it reads as the top of the window.
     ui::AddPanel(ui::Add(header, "Edge", {0, 16}, {WINDOW_SIZE.x, 32}, {0.5f, 0}), ui::palette::Crust, 0);
@@ -68,7 +69,8 @@ TabbedScreen AddTabbedFrame(engine::GameObject& canvas, ScreenUI& screen, const 
 
     const float pagesTop = tabsTop - TAB_SIZE.y - 12;
     for (std::size_t i = 0; i < tabs.size(); ++i) {
-        engine::GameObject& page = ui::Add(window, tabs[i].label + "Page", {0, pagesTop - PAGE_SIZE.y / 2}, PAGE_SIZE, TOP);
+        engine::GameObject& page =
+            ui::Add(window, tabs[i].label + "Page", {0, pagesTop - PAGE_SIZE.y / 2}, PAGE_SIZE, TOP);
         page.SetActive(i == 0);
         screen.menuTabs.emplace_back(&page);
         frame.pages.push_back(&page);
