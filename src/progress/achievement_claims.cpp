@@ -1,3 +1,5 @@
+// The claims and the rows of the achievement screen's logic.
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -77,7 +79,7 @@ void AchievementScreenUIMechanics::UpdateAchievements() {
         if (!achievement) continue;
         const int tier = GetFirstUnclaimedAchievement(achievement->Id);
         if (tier < 0) {
-            const int lastTier = achievement->AchievementTier ? static_cast<int>(achievement->AchievementTier->size()) - 1 : -1;
+            const int lastTier = static_cast<int>(achievement->AchievementTier.value_or(std::vector<Text>{}).size()) - 1;
             UpdateAchievementElement(rows, achievement->Id, "Complete!", TitleOf(*achievement, lastTier), 1, false);
             continue;
         }

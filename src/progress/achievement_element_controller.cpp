@@ -5,6 +5,7 @@
 #include "engine/scene.hpp"
 #include "progress/achievement_element_item_controller.hpp"
 #include "progress/achievement_screen_ui_mechanics.hpp"
+#include "progress/scene_lookup.hpp"
 #include "state/element_tables.hpp"
 
 namespace bakehouse {
@@ -87,14 +88,14 @@ void AchievementElementController::StartAchievementController() {
         row->transform.localScale = {1, 1, 1};
         if (!view) continue;
         view->Id = achievement->Id;
-        if (view->AchievementDescription) view->AchievementDescription->text = achievement->AchievementDescription.value_or("");
+        if (view->AchievementDescription)
+            view->AchievementDescription->text = achievement->AchievementDescription.value_or("");
         if (!view->GetButton) continue;
         view->GetButton->interactable = true;
-        view->GetButton->AddListener([id = achievement->Id, rowRef = engine::Ref<AchievementElementItemController>(view)] {
-            engine::Scene* active = engine::Scene::Active();
-            engine::GameObject* holder = active ? active->Find(UI_MECHANICS_NAME) : nullptr;
-            auto* mechanics = holder ? holder->GetComponent<AchievementScreenUIMechanics>() : nullptr;
-            if (mechanics && rowRef) mechanics->GetAchievement(id, *rowRef);
+        const engine::Ref<AchievementElementItemController> rowView = view;
+        view->GetButton->AddListener([id = achievement->Id, rowView] {
+            auto* mechanics = FindComponentOn<AchievementScreenUIMechanics>(UI_MECHANICS_NAME);
+            if (mechanics && rowView) mechanics->GetAchievement(id, *rowView);
         });
     }
 }

@@ -21,9 +21,9 @@ constexpr int STATISTICS_PAGE = 1;
 engine::Routine AchievementScreenUI::UpdateScreenUI() {
     while (isCanvasCurrentlyViewed) {
         const int page = GetActiveTab();
-        if (achievementScreenUIMechanics && page == ACHIEVEMENTS_PAGE) achievementScreenUIMechanics->UpdateAchievements();
-        if (achievementScreenUIMechanics && page == STATISTICS_PAGE)
-            achievementScreenUIMechanics->UpdateStatisticsDisplay();
+        AchievementScreenUIMechanics* mechanics = achievementScreenUIMechanics.get();
+        if (mechanics && page == ACHIEVEMENTS_PAGE) mechanics->UpdateAchievements();
+        if (mechanics && page == STATISTICS_PAGE) mechanics->UpdateStatisticsDisplay();
         co_await engine::Wait{0.1};
     }
 }

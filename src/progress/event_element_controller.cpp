@@ -11,6 +11,7 @@
 #include "progress/daily_rates.hpp"
 #include "progress/event_element_item_controller.hpp"
 #include "progress/event_screen_ui_mechanics.hpp"
+#include "progress/scene_lookup.hpp"
 #include "state/element_tables.hpp"
 #include "state/player_properties.hpp"
 
@@ -18,11 +19,13 @@ namespace bakehouse {
 
 namespace {
 
-constexpr std::size_t ASSIGNED_EVENT_COUNT = 3;
+constexpr int EVENT_COUNT = 7;
 // Objective 6, "Competitor", is in the table but never offered.
 constexpr int DRAWN_EVENT_LIMIT = 6;
-
-constexpr int EVENT_COUNT = 7;
+constexpr std::size_t ASSIGNED_EVENT_COUNT = 3;
+// Baking and mixing objectives ask for ten minutes of production; each objective pays
+// ten minutes of both.
+constexpr double OBJECTIVE_SECONDS = 600;
 
 // A loaded save may lack the day's set, or hold one that names no objective of the table.
 bool IsUsableSet(const OptionalArray<int>& assigned) {
@@ -48,9 +51,9 @@ Text LeftText(double requirement) {
 
 std::vector<EventElementPtr> EventElementController::InitializeDefaultArray() {
     const SaveData& record = SaveData::current();
-    const double cookieRequirement = DailyRate(record.CookiePerSecond) * 600;
-    const double doughRequirement = DailyRate(record.CookieDoughPerSecond) * 600;
-    const double reward = DailyProductionWorth(record, 600);
+    const double cookieRequirement = DailyRate(record.CookiePerSecond) * OBJECTIVE_SECONDS;
+    const double doughRequirement = DailyRate(record.CookieDoughPerSecond) * OBJECTIVE_SECONDS;
+    const double reward = DailyProductionWorth(record, OBJECTIVE_SECONDS);
     struct Entry {
         const char* name;
         const char* description;
@@ -92,6 +95,8 @@ void EventElementController::AssignThreeRandomEventsStatic() {
 void EventElementController::ReInitializeEvents() {
     SaveData& record = SaveData::current();
     auto fresh = InitializeDefaultArray();
+    // A new game's set stays undated; the first refresh after it takes the missing date
+    // for yesterday's and draws the set the player sees, dated today.
     if (!record.eventElements) {
         AssignThreeRandomEvents();
         record.eventElements = std::move(fresh);
@@ -120,8 +125,9 @@ void EventElementController::StartEventController() {
     engine::GameObject* content = owner.Find(CONTENT_PANEL_NAME);
     CompareSavedToDefaultArray();
     if (!content || !owner.HasPrefab(PREFAB_NAME)) return;
+    const SaveData& record = SaveData::current();
     for (std::size_t position = 0; position < ASSIGNED_EVENT_COUNT; ++position) {
-        const EventElement& event = *(*SaveData::current().eventElements)[(*SaveData::current().eventsAssigned)[position]];
+        const EventElement& event = *ElementAt(record.eventElements, (*record.eventsAssigned)[position]);
         engine::GameObject* row = owner.Instantiate(PREFAB_NAME, {}, 0, content);
         row->transform.localScale = {1, 1, 1};
         auto* view = row->GetComponent<EventElementItemController>();
@@ -129,18 +135,18 @@ void EventElementController::StartEventController() {
         view->Id = event.Id;
         if (view->EventName) view->EventName->text = event.EventName.value_or("");
         if (view->EventDescription) view->EventDescription->text = event.EventDescription.value_or("");
-        if (view->EventButtonText) view->EventButtonText->text = PlayerProperties::ParseDoubleToString(event.EventReward);
+        if (view->EventButtonText)
+            view->EventButtonText->text = PlayerProperties::ParseDoubleToString(event.EventReward);
         if (!view->GetButton) continue;
         view->GetButton->interactable = true;
         // The row claims whatever objective its position holds at the press: the set may
         // have been renewed since the row was built.
-        view->GetButton->AddListener([position, rowRef = engine::Ref<EventElementItemController>(view)] {
-            engine::Scene* active = engine::Scene::Active();
-            engine::GameObject* holder = active ? active->Find(UI_MECHANICS_NAME) : nullptr;
-            auto* mechanics = holder ? holder->GetComponent<EventScreenUIMechanics>() : nullptr;
+        const engine::Ref<EventElementItemController> rowView = view;
+        view->GetButton->AddListener([position, rowView] {
+            auto* mechanics = FindComponentOn<EventScreenUIMechanics>(UI_MECHANICS_NAME);
             const auto& assigned = SaveData::current().eventsAssigned;
-            if (mechanics && rowRef && assigned && position < assigned->size())
-                mechanics->GetEvent((*assigned)[position], *rowRef);
+            if (mechanics && rowView && assigned && position < assigned->size())
+                mechanics->GetEvent((*assigned)[position], *rowView);
         });
     }
 }

@@ -76,8 +76,8 @@ void EventScreenUIMechanics::UpdateEventElement(EventElementItemController& even
     if (eventElementItem.EventProgress)
         eventElementItem.EventProgress->SetValue(static_cast<float>(progress / requirement));
     if (eventElementItem.EventProgressText)
-        eventElementItem.EventProgressText->text =
-            PlayerProperties::ParseDoubleToString(progress) + " / " + PlayerProperties::ParseDoubleToString(requirement);
+        eventElementItem.EventProgressText->text = PlayerProperties::ParseDoubleToString(progress) + " / " +
+                                                   PlayerProperties::ParseDoubleToString(requirement);
     if (eventElementItem.GetButton) eventElementItem.GetButton->interactable = interactable;
 }
 

@@ -5,10 +5,10 @@
 #include "engine/scene.hpp"
 #include "progress/achievement_screen_ui.hpp"
 
-namespace bakehouse::scene {
+namespace bakehouse {
 
 // Builds the closed screen, its row template and the achievement logic on
 // "UIMechanicsObject".
 AchievementScreenUI& BuildAchievementCanvas(engine::Scene& scene);
 
-}  // namespace bakehouse::scene
+}  // namespace bakehouse

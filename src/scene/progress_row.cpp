@@ -2,7 +2,7 @@
 
 #include "scene/ui.hpp"
 
-namespace bakehouse::scene {
+namespace bakehouse {
 
 namespace {
 
@@ -13,6 +13,13 @@ constexpr engine::Vec2 LEFT_TOP{0, 1};
 constexpr engine::Vec2 LEFT_BOTTOM{0, 0};
 
 }  // namespace
+
+void UseClaimColours(engine::Button& button) {
+    if (auto* face = button.gameObject().GetComponent<engine::Image>()) face->color = ui::palette::White;
+    button.normalColor = ui::palette::Dough;
+    button.pressedColor = engine::Color::Hex(0xc96f1c);
+    button.disabledColor = ui::palette::Greyed;
+}
 
 ProgressRow MakeProgressRow(const std::string& name, float height, const std::string& badge,
                             const std::string& rewardCaption) {
@@ -42,6 +49,7 @@ ProgressRow MakeProgressRow(const std::string& name, float height, const std::st
     const float buttonY = rewardCaption.empty() ? 0 : -10;
     row.button = &ui::AddButton(root, "GetButton", " ", {-12 - BUTTON_SIZE.x / 2, buttonY}, BUTTON_SIZE, {},
                                 ui::palette::Dough, {1, 0.5f});
+    UseClaimColours(*row.button);
     row.buttonText = row.button->gameObject().FindChild("Text")->GetComponent<engine::Text>();
     row.buttonText->fontSize = 19;
     if (!rewardCaption.empty())
@@ -50,4 +58,4 @@ ProgressRow MakeProgressRow(const std::string& name, float height, const std::st
     return row;
 }
 
-}  // namespace bakehouse::scene
+}  // namespace bakehouse

@@ -11,14 +11,19 @@
 #include "scene/ui.hpp"
 #include "screens/screen_ui.hpp"
 
-namespace bakehouse::scene {
+namespace bakehouse {
+
+struct TabLook {
+    std::string label;
+    std::string icon;  // a white sprite, tinted by the tab group
+};
 
 struct TabbedScreen {
     engine::GameObject* canvas;
     engine::GameObject* window;
     engine::GameObject* header;  // the title band
     engine::GameObject* tabRow;
-    std::vector<engine::GameObject*> tabs;   // child 0 the label, child 1 the underline
+    std::vector<engine::GameObject*> tabs;   // child 0 the label, child 1 the icon
     std::vector<engine::GameObject*> pages;  // the screen's pages, in tab order
 };
 
@@ -27,7 +32,7 @@ engine::GameObject& AddScreenCanvas(engine::Scene& scene, std::string name, int 
 
 // Builds the frame inside `canvas` and wires `screen`: its canvas, its sound, its pages.
 TabbedScreen AddTabbedFrame(engine::GameObject& canvas, ScreenUI& screen, const std::string& title,
-                            const std::vector<std::string>& tabLabels);
+                            const std::vector<TabLook>& tabs);
 
 // Size of a page, below the title band and the tabs.
 inline constexpr engine::Vec2 PAGE_SIZE{476, 688};
@@ -43,4 +48,4 @@ Group& AddTabGroup(const TabbedScreen& frame, engine::Ref<Group> Button::*groupF
     return group;
 }
 
-}  // namespace bakehouse::scene
+}  // namespace bakehouse

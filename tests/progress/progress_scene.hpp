@@ -131,7 +131,8 @@ struct ProgressScene {
         achievementMechanics.MenuSounds = &claimSound;
         achievementMechanics.achievementScreenUI = &achievementScreen;
         achievementScreen.achievementScreenUIMechanics = &achievementMechanics;
-        for (engine::GameObject* page : {&achievementPage, &statisticsPage}) achievementScreen.menuTabs.emplace_back(page);
+        for (engine::GameObject* page : {&achievementPage, &statisticsPage})
+            achievementScreen.menuTabs.emplace_back(page);
 
         eventMechanics.MenuSounds = &claimSound;
         eventMechanics.eventScreenUI = &dailyScreen;
