@@ -14,6 +14,7 @@
 #include "screens/shop_screen_ui.hpp"
 #include "state/application_start.hpp"
 #include "state/save_data.hpp"
+#include "state/serialization_manager.hpp"
 #include "support/scene_fixture.hpp"
 
 namespace bakehouse {
@@ -138,18 +139,23 @@ TEST_F(MenuScene, TheBonusButtonStartsAFifteenMinuteBonus) {
 }
 
 TEST_F(MenuScene, AStartAnHourAfterTheLastSaveShowsTheOfflineDialogAndDoublesOnce) {
-    SaveData::current().CookiePerSecond = 100;
-    SaveData::current().CookieDoughPerSecond = 2;
-    Run(5);  // an autosave with these rates
-    scene.reset();
+    // The last save before the game closed, with the rates of the last production pass.
+    SaveData saved = SaveData::current();
+    saved.CookiePerSecond = 100;
+    saved.CookieDoughPerSecond = 2;
+    saved.LastSavedTime = static_cast<int>(wall->UtcNowSeconds());
+    scene = std::make_unique<engine::Scene>(clock);
+    ASSERT_TRUE(SerializationManager::Save("Save", saved));
+    // An hour passes before the next start.
     engine::ResetProcessState();
     engine::DataFolder::Set(dataFolder.path());
+    engine::Time::UseWallClock(wall);
     Step(3600);
     StartTheGame();
 
     ASSERT_TRUE(Shown("OfflineCanvas"));
     const SaveData& record = SaveData::current();
-    EXPECT_GE(record.LastOfflineCookie, 540000);
+    EXPECT_GE(record.LastOfflineCookie, 540000);  // the hour, and the seconds of start-up
     EXPECT_EQ(scene->Find("OfflineGainedText")->GetComponent<engine::Text>()->text.substr(0, 4), "+540");
     const double cookies = record.CookieCount;
     Tap("OfflineDoubleButton");
