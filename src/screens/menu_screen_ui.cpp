@@ -107,11 +107,19 @@ bool MenuScreenUI::IsItemSelected(int id) const {
     return image && !sprites.empty() && image->sprite != sprites[0];
 }
 
+ScreenUI* MenuScreenUI::ItemScreen(int id) const {
+    switch (id) {
+        case Market: return cookieMarketScreenUI.get();
+        case Prestige: return prestigeScreenUI.get();
+        case Trophy: return achievementScreenUI.get();
+        case Daily: return eventScreenUI.get();
+        default: return nullptr;
+    }
+}
+
 bool MenuScreenUI::IsItemTargetOpen(int id) const {
     if (id == Information) return OptionCanvas && OptionCanvas->enabled;
-    const std::array<const engine::Ref<ScreenUI>*, 4> screens{&cookieMarketScreenUI, &prestigeScreenUI,
-                                                              &achievementScreenUI, &eventScreenUI};
-    const ScreenUI* screen = screens[static_cast<std::size_t>(id)]->get();
+    const ScreenUI* screen = ItemScreen(id);
     return screen && screen->IsScreenCanvasEnabled();
 }
 
@@ -119,22 +127,17 @@ void MenuScreenUI::OpenItemTarget(int id) {
     if (IsItemTargetOpen(id)) return;
     if (id == Information) {
         if (OptionCanvas) OptionCanvas->enabled = true;
-        return;
+    } else if (ScreenUI* screen = ItemScreen(id)) {
+        screen->ToggleCanvas();
     }
-    const std::array<ScreenUI*, 4> screens{cookieMarketScreenUI.get(), prestigeScreenUI.get(),
-                                           achievementScreenUI.get(), eventScreenUI.get()};
-    if (ScreenUI* screen = screens[static_cast<std::size_t>(id)]) screen->ToggleCanvas();
 }
 
 void MenuScreenUI::CloseItemTarget(int id) {
     if (!IsItemTargetOpen(id)) return;
-    if (id == Information) {
+    if (id == Information)
         OptionCanvas->enabled = false;
-        return;
-    }
-    const std::array<ScreenUI*, 4> screens{cookieMarketScreenUI.get(), prestigeScreenUI.get(),
-                                           achievementScreenUI.get(), eventScreenUI.get()};
-    screens[static_cast<std::size_t>(id)]->ToggleCanvas();
+    else
+        ItemScreen(id)->ToggleCanvas();
 }
 
 engine::Routine MenuScreenUI::StartAnimation(std::string animName, bool overrideWait) {

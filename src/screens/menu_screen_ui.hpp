@@ -74,6 +74,8 @@ public:
 
 private:
     void ToggleItem(int id);
+    // The screen of item `id`; none for the information canvas.
+    ScreenUI* ItemScreen(int id) const;
     bool IsItemSelected(int id) const;
     bool IsItemTargetOpen(int id) const;
     void OpenItemTarget(int id);
