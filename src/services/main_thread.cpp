@@ -49,4 +49,9 @@ void PostToMainThread(std::function<void()> callback, double delaySeconds) {
 
 std::size_t PendingMainThreadCallbacks() { return pendingCount(); }
 
+bool FinishMainThreadCallbacks(engine::Scene& scene, int maxFrames) {
+    for (int frame = 0; frame < maxFrames && pendingCount() > 0; ++frame) scene.Update();
+    return pendingCount() == 0;
+}
+
 }  // namespace bakehouse

@@ -6,6 +6,10 @@
 #include <cstddef>
 #include <functional>
 
+namespace engine {
+class Scene;
+}
+
 namespace bakehouse {
 
 // Runs `callback` at the first frame `delaySeconds` of engine time from now (the next
@@ -15,5 +19,10 @@ void PostToMainThread(std::function<void()> callback, double delaySeconds = 0);
 
 // Answers posted and not yet run, so that a quitting application can let them finish.
 std::size_t PendingMainThreadCallbacks();
+
+// Runs frames of `scene` until no answer is pending, at most `maxFrames` of them; for
+// the last moments of a quitting application, after its final save. True when none is
+// left. Answers that wait for engine time need the clock to move meanwhile.
+bool FinishMainThreadCallbacks(engine::Scene& scene, int maxFrames);
 
 }  // namespace bakehouse

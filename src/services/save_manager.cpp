@@ -12,12 +12,16 @@
 
 namespace bakehouse {
 
-void SaveManager::SaveToCloud(ErrorCallback errorCallback) {
+void SaveManager::OpenCloudSaveThen(OpenResponse response, ErrorCallback errorCallback) {
     PlayServices::Instance()->OpenCloudSave(
-        [self = engine::Ref<SaveManager>(this)](RequestStatus status, SavedGameHandle game) {
-            if (self) self->OnSaveResponse(status, game);
+        [self = engine::Ref<SaveManager>(this), response](RequestStatus status, SavedGameHandle game) {
+            if (self) (self.get()->*response)(status, game);
         },
         std::move(errorCallback));
+}
+
+void SaveManager::SaveToCloud(ErrorCallback errorCallback) {
+    OpenCloudSaveThen(&SaveManager::OnSaveResponse, std::move(errorCallback));
 }
 
 void SaveManager::OnSaveResponse(RequestStatus status, const SavedGameHandle& game) {
@@ -38,11 +42,7 @@ void SaveManager::SaveCallback(RequestStatus status) {
 }
 
 void SaveManager::LoadFromCloud(ErrorCallback errorCallback) {
-    PlayServices::Instance()->OpenCloudSave(
-        [self = engine::Ref<SaveManager>(this)](RequestStatus status, SavedGameHandle game) {
-            if (self) self->OnLoadResponse(status, game);
-        },
-        std::move(errorCallback));
+    OpenCloudSaveThen(&SaveManager::OnLoadResponse, std::move(errorCallback));
 }
 
 void SaveManager::OnLoadResponse(RequestStatus status, const SavedGameHandle& game) {

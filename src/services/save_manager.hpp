@@ -36,6 +36,9 @@ public:
     static void DeserializeState(std::span<const std::uint8_t> data);
 
 private:
+    using OpenResponse = void (SaveManager::*)(RequestStatus, const SavedGameHandle&);
+    // Opens the cloud save and hands the answer to `response` while this manager lives.
+    void OpenCloudSaveThen(OpenResponse response, ErrorCallback errorCallback);
     void OnSaveResponse(RequestStatus status, const SavedGameHandle& game);
     void SaveCallback(RequestStatus status);
     void OnLoadResponse(RequestStatus status, const SavedGameHandle& game);

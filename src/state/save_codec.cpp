@@ -26,6 +26,8 @@ struct Field {
     const char* name;
     T Record::*member;
 };
+template <typename Record, typename T>
+Field(const char*, T Record::*) -> Field<Record, T>;
 
 // How each record class is named, which members it has in which order, and
 // what a freshly constructed one holds (the values a missing member keeps).
@@ -226,6 +228,7 @@ public:
     template <typename Record>
     nrbf::Class* Object(const Record& record) {
         nrbf::Class* object = document.Add(nrbf::Class{LayoutOf<Record>(), {}, false});
+        object->values.reserve(std::tuple_size_v<decltype(RecordClass<Record>::kFields)>);
         std::apply([&](const auto&... field) { (object->values.push_back(WriteMember(record, field)), ...); },
                    RecordClass<Record>::kFields);
         return object;

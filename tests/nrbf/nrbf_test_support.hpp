@@ -29,25 +29,25 @@ std::string ClassName(const Value& value);
 
 template <class T>
 T PrimitiveOf(const Value& value) {
-  if (const T* primitive = AsPrimitive<T>(value)) return *primitive;
-  ADD_FAILURE() << "value is not a primitive of the expected type";
-  return T{};
+    if (const T* primitive = AsPrimitive<T>(value)) return *primitive;
+    ADD_FAILURE() << "value is not a primitive of the expected type";
+    return T{};
 }
 
 // Builds a stream byte by byte for records no vector covers, or covers wrongly.
 class StreamBuilder {
- public:
-  StreamBuilder& Byte(std::uint8_t value);
-  StreamBuilder& Int32(std::int32_t value);
-  StreamBuilder& Text(std::string_view text);  // a LengthPrefixedString
-  StreamBuilder& Raw(std::initializer_list<std::uint8_t> bytes);
-  StreamBuilder& Header(std::int32_t root_id = 1);
-  StreamBuilder& Library(std::int32_t id, std::string_view name = "Tests");
-  // ClassWithMembersAndTypes header with every member typed Object, or SystemClass... when library_id is 0.
-  StreamBuilder& ObjectClass(std::int32_t id, std::string_view name, std::vector<std::string> members,
-                             std::int32_t library_id);
-  StreamBuilder& End();
-  std::vector<std::uint8_t> bytes;
+public:
+    StreamBuilder& Byte(std::uint8_t value);
+    StreamBuilder& Int32(std::int32_t value);
+    StreamBuilder& Text(std::string_view text);  // a LengthPrefixedString
+    StreamBuilder& Raw(std::initializer_list<std::uint8_t> bytes);
+    StreamBuilder& Header(std::int32_t root_id = 1);
+    StreamBuilder& Library(std::int32_t id, std::string_view name = "Tests");
+    // ClassWithMembersAndTypes header with every member typed Object, or SystemClass... when library_id is 0.
+    StreamBuilder& ObjectClass(std::int32_t id, std::string_view name, std::vector<std::string> members,
+                               std::int32_t library_id);
+    StreamBuilder& End();
+    std::vector<std::uint8_t> bytes;
 };
 
 // True when both graphs have the same shape and values, and objects shared in

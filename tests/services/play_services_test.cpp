@@ -87,6 +87,10 @@ struct OpenCase {
     int error;  // reported to the error callback; 0 for no call
 };
 
+void PrintTo(const OpenCase& open, std::ostream* out) {
+    *out << '"' << open.name << '"' << (open.authenticated ? " signed in" : " signed out");
+}
+
 class OpenCloudSaveTest : public PlayServicesTest, public ::testing::WithParamInterface<OpenCase> {};
 
 TEST_P(OpenCloudSaveTest, ReportsWhatStandsInTheWayAndOpensInEveryCase) {

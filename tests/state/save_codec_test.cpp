@@ -1,6 +1,8 @@
 #include "state/save_codec.hpp"
 
+#include <bit>
 #include <cstdlib>
+#include <limits>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -319,6 +321,21 @@ TEST(SaveCodec, RoundTripKeepsEveryMemberAbsencesAndSharing) {
     EXPECT_EQ((*read->achievementElements)[0], (*read->achievementElements)[1]);
     EXPECT_FALSE((*read->achievementElements)[0]->AchievementReward.has_value());
     EXPECT_FALSE((*read->achievementElements)[0]->AchievementNotified.has_value());
+}
+
+TEST(SaveCodec, OddAmountsSurviveBitForBit) {
+    SaveData record;
+    record.CookieCount = std::numeric_limits<double>::quiet_NaN();
+    record.CookieDoughCount = std::numeric_limits<double>::infinity();
+    record.CookiePerSecond = -std::numeric_limits<double>::infinity();
+    record.LevelExp = -0.0;
+    record.StockPrice = std::numeric_limits<double>::denorm_min();
+    const auto read = DecodeSaveData(EncodeSaveData(record));
+    ASSERT_NE(read, nullptr);
+    for (const auto member : {&SaveData::CookieCount, &SaveData::CookieDoughCount, &SaveData::CookiePerSecond,
+                              &SaveData::LevelExp, &SaveData::StockPrice}) {
+        EXPECT_EQ(std::bit_cast<std::uint64_t>((*read).*member), std::bit_cast<std::uint64_t>(record.*member));
+    }
 }
 
 // A stream holding a SaveData built by hand, to say what a foreign or damaged file holds.

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <memory>
 
 #include "engine/clock.hpp"
@@ -36,16 +38,22 @@ protected:
         engine::ResetProcessState();
     }
 
-    // One frame after `seconds` of engine and wall time.
+    // One frame after `seconds` of engine and wall time. Time is counted in whole
+    // microseconds, so ten steps of 0.1 s make exactly one second on both clocks.
     void Step(double seconds) {
-        clock.Advance(seconds);
-        wall->Advance(seconds);
+        elapsedMicros_ += std::llround(seconds * 1e6);
+        const double elapsed = static_cast<double>(elapsedMicros_) / 1e6;
+        clock.Set(elapsed);
+        wall->Set(kWallStart + elapsed);
         scene->Update();
     }
     // Frames of 0.1 s until `seconds` have passed.
     void Run(double seconds) {
         for (int frame = 0, frames = static_cast<int>(seconds * 10 + 0.5); frame < frames; ++frame) Step(0.1);
     }
+
+private:
+    std::int64_t elapsedMicros_ = 0;
 };
 
 }  // namespace bakehouse::testing

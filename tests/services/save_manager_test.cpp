@@ -1,0 +1,169 @@
+#include "services/save_manager.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+
+#include "services/play_services.hpp"
+#include "state/application_start.hpp"
+#include "state/save_codec.hpp"
+#include "support/fake_game_services_client.hpp"
+#include "support/sample_record.hpp"
+#include "support/scene_fixture.hpp"
+
+namespace bakehouse {
+namespace {
+
+using testing::FakeGameServicesClient;
+using RequestKind = FakeGameServicesClient::RequestKind;
+
+std::vector<std::uint8_t> VectorBytes(const char* name) {
+    std::ifstream in(std::filesystem::path(BAKEHOUSE_SHARED_DIR) / "nrbf-vectors" / name, std::ios::binary);
+    EXPECT_TRUE(in.good()) << name;
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+class SaveManagerTest : public testing::SceneFixture {
+protected:
+    std::shared_ptr<FakeGameServicesClient> client = std::make_shared<FakeGameServicesClient>();
+    SaveManager* manager = nullptr;
+    std::vector<RequestStatus> saves;
+    std::vector<RequestStatus> loads;
+
+    void SetUp() override {
+        SceneFixture::SetUp();
+        GameServices::UseClient(client);
+        client->authenticated = true;
+        scene->AddRoot("PlayServices").AddComponent<PlayServices>().enabledSaveGame = true;
+        manager = &scene->AddRoot("SaveManager").AddComponent<SaveManager>();
+        manager->onSave = [this](RequestStatus status) { saves.push_back(status); };
+        manager->onLoad = [this](RequestStatus status) { loads.push_back(status); };
+        scene->Begin();
+    }
+};
+
+TEST_F(SaveManagerTest, APayloadRestoresTheRecordInEveryMember) {
+    const auto played = testing::PlayedRecord(4242);
+    SaveData::current(played);
+    const std::vector<std::uint8_t> payload = SaveManager::SerializeState();
+    SaveData::ResetCurrent();
+    SaveManager::DeserializeState(payload);
+    EXPECT_NE(&SaveData::current(), played.get());
+    EXPECT_TRUE(SameContent(SaveData::current(), *played));
+    EXPECT_TRUE(ApplicationStart::isCloudFileReady);
+}
+
+TEST_F(SaveManagerTest, ZeroBytesLeftInTheBufferAfterThePayloadAreIgnored) {
+    SaveData::current(testing::PlayedRecord(7));
+    std::vector<std::uint8_t> payload = SaveManager::SerializeState();
+    payload.resize(payload.size() + 4096, 0);
+    SaveData::ResetCurrent();
+    SaveManager::DeserializeState(payload);
+    EXPECT_TRUE(SameContent(SaveData::current(), *testing::PlayedRecord(7)));
+}
+
+TEST_F(SaveManagerTest, APayloadWithoutARecordLeavesTheRecordInForce) {
+    const std::vector<std::uint8_t> truncated = [] {
+        auto bytes = EncodeSaveData(*testing::PlayedRecord(1));
+        bytes.resize(bytes.size() / 2);
+        return bytes;
+    }();
+    const std::vector<std::vector<std::uint8_t>> payloads{
+        {}, {0, 0, 0, 0}, truncated, VectorBytes("tvarney-primitives-class.nrbf")};
+    for (const auto& payload : payloads) {
+        ApplicationStart::isCloudFileReady = false;
+        SaveData* inForce = &SaveData::current();
+        SaveManager::DeserializeState(payload);
+        EXPECT_EQ(&SaveData::current(), inForce);
+        EXPECT_TRUE(ApplicationStart::isCloudFileReady);
+    }
+}
+
+TEST_F(SaveManagerTest, SaveToCloudCommitsTheRecordAsItStandsWhenTheSavedGameOpens) {
+    wall->SetLocalOffset(-5 * 3600);
+    SaveData::current().CookieCount = 1;
+    manager->SaveToCloud();
+    EXPECT_EQ(client->Count(RequestKind::Open), 1);
+    EXPECT_EQ(client->Count(RequestKind::Commit), 0);
+    SaveData::current().CookieCount = 2;  // play goes on while the saved game opens
+    scene->Update();
+    ASSERT_EQ(client->Count(RequestKind::Commit), 1);
+    const auto* commit = client->Last(RequestKind::Commit);
+    EXPECT_EQ(commit->name, "Dunkary");
+    EXPECT_EQ(commit->description, "Last save : 12/23/2026 10:04:05 AM");
+    EXPECT_EQ(DecodeSaveData(commit->bytes)->CookieCount, 2);
+    EXPECT_TRUE(saves.empty());
+    scene->Update();
+    EXPECT_EQ(saves, std::vector<RequestStatus>{RequestStatus::Success});
+}
+
+TEST_F(SaveManagerTest, AFailedCloudSaveChangesNothingAndIsHeard) {
+    client->openFailure = RequestStatus::TimeoutError;
+    manager->SaveToCloud();
+    scene->Update();
+    EXPECT_EQ(client->Count(RequestKind::Commit), 0);
+    EXPECT_EQ(saves, std::vector<RequestStatus>{RequestStatus::TimeoutError});
+
+    client->openFailure.reset();
+    client->commitFailure = RequestStatus::InternalError;
+    manager->SaveToCloud();
+    scene->Update();
+    scene->Update();
+    EXPECT_EQ(saves, (std::vector<RequestStatus>{RequestStatus::TimeoutError, RequestStatus::InternalError}));
+    EXPECT_FALSE(client->cloudBytes);
+    EXPECT_FALSE(ApplicationStart::isCloudFileReady);  // saving has nothing to do with the start-up's cloud step
+}
+
+TEST_F(SaveManagerTest, LoadFromCloudPutsTheCloudRecordInForce) {
+    client->cloudBytes = EncodeSaveData(*testing::PlayedRecord(250));
+    manager->LoadFromCloud();
+    scene->Update();
+    EXPECT_FALSE(ApplicationStart::isCloudFileReady);
+    EXPECT_EQ(client->Count(RequestKind::Read), 1);
+    scene->Update();
+    EXPECT_TRUE(ApplicationStart::isCloudFileReady);
+    EXPECT_EQ(SaveData::current().CookieCount, 250);
+    EXPECT_EQ(loads, std::vector<RequestStatus>{RequestStatus::Success});
+}
+
+struct FailedLoadCase {
+    const char* what;
+    std::optional<RequestStatus> openFailure;
+    std::optional<RequestStatus> readFailure;
+    bool hasBytes;
+    RequestStatus heard;
+};
+
+void PrintTo(const FailedLoadCase& load, std::ostream* out) { *out << load.what; }
+
+class FailedLoadTest : public SaveManagerTest, public ::testing::WithParamInterface<FailedLoadCase> {};
+
+TEST_P(FailedLoadTest, KeepsTheRecordInForceAndEndsTheCloudStep) {
+    const FailedLoadCase& load = GetParam();
+    client->openFailure = load.openFailure;
+    client->readFailure = load.readFailure;
+    if (load.hasBytes) client->cloudBytes = EncodeSaveData(*testing::PlayedRecord(250));
+    SaveData* inForce = &SaveData::current();
+    manager->LoadFromCloud();
+    Run(1);
+    EXPECT_TRUE(ApplicationStart::isCloudFileReady);
+    EXPECT_EQ(&SaveData::current(), inForce);
+    EXPECT_EQ(loads, std::vector<RequestStatus>{load.heard});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FailedLoadTest,
+    ::testing::Values(FailedLoadCase{"open refused", RequestStatus::AuthenticationError, std::nullopt, true,
+                                     RequestStatus::AuthenticationError},
+                      FailedLoadCase{"read failed", std::nullopt, RequestStatus::InternalError, true,
+                                     RequestStatus::InternalError},
+                      FailedLoadCase{"never written", std::nullopt, std::nullopt, false, RequestStatus::Success}),
+    [](const ::testing::TestParamInfo<FailedLoadCase>& test) {
+        std::string name = test.param.what;
+        std::replace(name.begin(), name.end(), ' ', '_');
+        return name;
+    });
+
+}  // namespace
+}  // namespace bakehouse
