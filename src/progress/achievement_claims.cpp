@@ -9,6 +9,7 @@
 #include "progress/achievement_element_item_controller.hpp"
 #include "progress/achievement_screen_ui.hpp"
 #include "progress/achievement_screen_ui_mechanics.hpp"
+#include "progress/scene_lookup.hpp"
 #include "state/element_tables.hpp"
 #include "state/save_data.hpp"
 
@@ -73,8 +74,8 @@ void AchievementScreenUIMechanics::GetAchievement(int AchievementElementId,
 void AchievementScreenUIMechanics::UpdateAchievements() {
     const auto& table = SaveData::current().achievementElements;
     if (!table) return;
-    const auto rows = ShownRowViews<AchievementElementItemController>(
-        scene().Find(AchievementElementController::CONTENT_PANEL_NAME));
+    const auto rows =
+        RowViewsUnder<AchievementElementItemController>(scene(), AchievementElementController::CONTENT_PANEL_NAME);
     for (const AchievementElementPtr& achievement : *table) {
         if (!achievement) continue;
         const int tier = GetFirstUnclaimedAchievement(achievement->Id);

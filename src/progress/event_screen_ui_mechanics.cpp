@@ -9,6 +9,7 @@
 #include "progress/event_element_item_controller.hpp"
 #include "progress/event_screen_ui.hpp"
 #include "progress/notification_banner.hpp"
+#include "progress/scene_lookup.hpp"
 #include "state/element_tables.hpp"
 #include "state/player_properties.hpp"
 #include "state/save_data.hpp"
@@ -45,24 +46,21 @@ void EventScreenUIMechanics::UpdateEvents() {
     if (eventElementController) eventElementController->CompareSavedToDefaultArray();
     const auto& assigned = SaveData::current().eventsAssigned;
     if (!assigned) return;
-    const auto rows =
-        ShownRowViews<EventElementItemController>(scene().Find(EventElementController::CONTENT_PANEL_NAME));
-    for (std::size_t position = 0; position < assigned->size() && position < rows.size(); ++position) {
+    const auto rows = RowViewsUnder<EventElementItemController>(scene(), EventElementController::CONTENT_PANEL_NAME);
+    for (std::size_t position = 0; position < assigned->size(); ++position) {
         const int id = (*assigned)[position];
         const EventElement* event = FindEvent(id);
         if (!event) continue;
+        // An objective that waits lights the dot even when its row is missing.
+        if (IsMet(*event) && !event->EventClaimed) EventScreenUI::SetNotifying(true);
+        if (position >= rows.size()) continue;
         EventElementItemController& row = *rows[position];
         UpdateEventElement(row, id, event->EventProgress, event->EventBaseRequirement, false);
         if (!event->EventClaimed && row.EventButtonText)
             row.EventButtonText->text = PlayerProperties::ParseDoubleToString(event->EventReward);
         if (!IsMet(*event)) continue;
-        if (!event->EventClaimed) {
-            UpdateEventElement(row, id, event->EventBaseRequirement, event->EventBaseRequirement, true);
-            EventScreenUI::SetNotifying(true);
-        } else {
-            UpdateEventElement(row, id, event->EventBaseRequirement, event->EventBaseRequirement, false);
-            if (row.EventButtonText) row.EventButtonText->text = "Complete!";
-        }
+        UpdateEventElement(row, id, event->EventBaseRequirement, event->EventBaseRequirement, !event->EventClaimed);
+        if (event->EventClaimed && row.EventButtonText) row.EventButtonText->text = "Complete!";
     }
 }
 

@@ -93,6 +93,19 @@ TEST_F(DailyEventsTest, ACompletedObjectiveIsAnnouncedOnceAndItsClaimPays) {
     EXPECT_FALSE(Row(0).GetButton->interactable);
 }
 
+TEST_F(DailyEventsTest, AnObjectiveWaitingAtStartUpLightsTheDotWhileItsPageIsHidden) {
+    auto& record = SaveData::current();
+    record.DailyTime = "12/23/2026";
+    record.eventElements = EventElementController::InitializeDefaultArray();
+    record.eventsAssigned = std::vector<int>{4, 0, 2};
+    game.Event(0).EventProgress = 1000;
+    game.StartUp();
+    EXPECT_FALSE(game.objectivesPage.activeSelf());
+    EXPECT_TRUE(EventScreenUI::IsNotifying());
+    EXPECT_EQ(Row(1).EventProgressText->text, "1000 / 1000");
+    EXPECT_TRUE(Row(1).GetButton->interactable);
+}
+
 TEST_F(DailyEventsTest, OnlyTheObjectivesOfTheDayAdvance) {
     game.ScriptDraws({0, 1, 2, 3, 4, 5});
     game.StartUp();
