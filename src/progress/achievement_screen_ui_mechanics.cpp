@@ -14,12 +14,6 @@ namespace {
 
 constexpr std::size_t kTiers = 5;
 
-template <typename Element>
-Element* At(const OptionalArray<std::shared_ptr<Element>>& table, int id) {
-    if (!table || id < 0 || static_cast<std::size_t>(id) >= table->size()) return nullptr;
-    return (*table)[static_cast<std::size_t>(id)].get();
-}
-
 template <typename T>
 bool FlagAt(const OptionalArray<T>& flags, std::size_t tier) {
     return flags && tier < flags->size() && (*flags)[tier];
@@ -37,7 +31,7 @@ void AnnounceReachedTier(AchievementElement& achievement, std::size_t tier) {
 }  // namespace
 
 int AchievementScreenUIMechanics::GetFirstUnclaimedAchievementS(int AchievementElementId) {
-    const AchievementElement* achievement = At(SaveData::current().achievementElements, AchievementElementId);
+    const AchievementElement* achievement = ElementAt(SaveData::current().achievementElements, AchievementElementId);
     if (!achievement) return -1;
     for (std::size_t tier = 0; tier < kTiers; ++tier)
         if (!FlagAt(achievement->AchievementClaimed, tier)) return static_cast<int>(tier);
@@ -46,12 +40,12 @@ int AchievementScreenUIMechanics::GetFirstUnclaimedAchievementS(int AchievementE
 
 void AchievementScreenUIMechanics::UpdateStatisticsById(int StatisticId, double value, bool setValue) {
     const SaveData& record = SaveData::current();
-    StatisticElement* statistic = At(record.statisticElements, StatisticId);
+    StatisticElement* statistic = ElementAt(record.statisticElements, StatisticId);
     if (!statistic) return;
     statistic->StatisticProgress = setValue ? value : statistic->StatisticProgress + value;
 
     // Achievement i follows statistic i.
-    AchievementElement* achievement = At(record.achievementElements, StatisticId);
+    AchievementElement* achievement = ElementAt(record.achievementElements, StatisticId);
     if (!achievement) return;
     achievement->AchievementProgress = statistic->StatisticProgress;
     const int first = GetFirstUnclaimedAchievementS(StatisticId);

@@ -4,25 +4,15 @@
 #include "engine/audio.hpp"
 #include "engine/scene.hpp"
 #include "engine/widgets.hpp"
+#include "progress/scene_lookup.hpp"
 
 namespace bakehouse {
-namespace {
-
-template <typename T>
-T* FindComponent(const engine::Scene& scene, std::string_view objectName) {
-    engine::GameObject* object = scene.Find(objectName);
-    return object ? object->GetComponent<T>() : nullptr;
-}
-
-}  // namespace
 
 void ShowNotificationBanner(std::string message, bool withSound) {
-    const engine::Scene* scene = engine::Scene::Active();
-    if (!scene) return;
-    if (auto* text = FindComponent<engine::Text>(*scene, "AchievementText")) text->text = std::move(message);
-    if (auto* animator = FindComponent<engine::Animator>(*scene, "GameNotification")) animator->Play("NotificationMove");
+    if (auto* text = FindComponentOn<engine::Text>("AchievementText")) text->text = std::move(message);
+    if (auto* animator = FindComponentOn<engine::Animator>("GameNotification")) animator->Play("NotificationMove");
     if (!withSound) return;
-    if (auto* sound = FindComponent<engine::AudioSource>(*scene, "Notification")) sound->Play();
+    if (auto* sound = FindComponentOn<engine::AudioSource>("Notification")) sound->Play();
 }
 
 }  // namespace bakehouse

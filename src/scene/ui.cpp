@@ -17,6 +17,11 @@ engine::GameObject& AddFill(engine::GameObject& parent, std::string name, float 
     return object;
 }
 
+engine::GameObject& FindOrAddRoot(engine::Scene& scene, const std::string& name) {
+    if (engine::GameObject* found = scene.Find(name)) return *found;
+    return scene.AddRoot(name);
+}
+
 engine::GameObject& AddCanvas(engine::Scene& scene, std::string name, int sortOrder) {
     engine::GameObject& canvas = scene.AddRoot(std::move(name));
     canvas.transform.Stretch();

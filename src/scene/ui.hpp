@@ -28,6 +28,9 @@ engine::GameObject& Add(engine::GameObject& parent, std::string name, engine::Ve
 // An object that fills `parent`, less `inset` on every side.
 engine::GameObject& AddFill(engine::GameObject& parent, std::string name, float inset = 0);
 
+// The object of that name, or a new root of that name when the scene has none yet.
+engine::GameObject& FindOrAddRoot(engine::Scene& scene, const std::string& name);
+
 // A root canvas that covers the screen.
 engine::GameObject& AddCanvas(engine::Scene& scene, std::string name, int sortOrder);
 

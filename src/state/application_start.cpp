@@ -2,13 +2,19 @@
 
 #include <string_view>
 
+#include "economy/offline_screen_ui.hpp"
 #include "economy/store_element_controller.hpp"
 #include "engine/platform.hpp"
 #include "engine/scene.hpp"
 #include "engine/widgets.hpp"
+#include "progress/achievement_element_controller.hpp"
+#include "progress/achievement_screen_ui_mechanics.hpp"
+#include "progress/event_element_controller.hpp"
+#include "progress/event_screen_ui_mechanics.hpp"
+#include "progress/statistic_element_controller.hpp"
+#include "screens/menu_screen_ui_mechanics.hpp"
 #include "services/game_services_client.hpp"
 #include "services/play_services.hpp"
-#include "progress/statistic_element_controller.hpp"
 #include "services/save_manager.hpp"
 #include "state/player_properties.hpp"
 #include "state/save_data.hpp"
@@ -150,6 +156,8 @@ engine::Routine ApplicationStart::InitializeGame() {
             // order: sound level, offline earnings (before the catalogues, so that they use
             // the rates stored in the record), producers, upgrades, mixers, statistics,
             // achievements, daily events.
+            if (menuScreenUIMechanics) menuScreenUIMechanics->InitializeSavedVolume();
+            if (offlineScreenUI) offlineScreenUI->ToggleOfflineCanvasFirstTime();
             SaveData& record = SaveData::current();
             StartCatalogue(shopElementController.get(), record.shopElements, StoreElementController::kProducers);
             StartCatalogue(upgradeElementController.get(), record.upgradeElements, StoreElementController::kUpgrades);
@@ -158,6 +166,8 @@ engine::Routine ApplicationStart::InitializeGame() {
                 statisticElementController->StartStatisticElementController();
             else
                 engine::Log::Warning("The statistics have no controller in the scene; they keep their saved form.");
+            if (achievementElementController) achievementElementController->StartAchievementController();
+            if (eventElementController) eventElementController->StartEventController();
             isApplicationStarted = true;
             ShowGameScreen(scene());
         }
@@ -168,9 +178,15 @@ engine::Routine ApplicationStart::InitializeGame() {
 
 engine::Routine ApplicationStart::InitializeNotifications() {
     while (!isNotified) {
-        // The first pass of achievements, then daily objectives, then the login streak,
-        // joins here as each of them lands.
-        if (isApplicationStarted) isNotified = true;
+        // The first pass of achievements, then daily objectives, then the login streak.
+        if (isApplicationStarted) {
+            if (achievementScreenUIMechanics) achievementScreenUIMechanics->UpdateAchievements();
+            if (eventScreenUIMechanics) {
+                eventScreenUIMechanics->UpdateEvents();
+                eventScreenUIMechanics->UpdateLogin();
+            }
+            isNotified = true;
+        }
         co_await engine::Wait{kPollSeconds};
     }
     engine::Log::Info("InitializeNotifications() ended.");

@@ -15,18 +15,30 @@
 
 namespace bakehouse {
 
-class ShopElementController;
-class UpgradeElementController;
+class AchievementElementController;
+class AchievementScreenUIMechanics;
+class EventElementController;
+class EventScreenUIMechanics;
 class ManagerElementController;
+class MenuScreenUIMechanics;
+class OfflineScreenUI;
+class ShopElementController;
 class StatisticElementController;
+class UpgradeElementController;
 
 class ApplicationStart : public engine::Component {
 public:
-    // What the initialisation merges and lists, set in the scene.
-    engine::Ref<ShopElementController> shopElementController;
-    engine::Ref<UpgradeElementController> upgradeElementController;
-    engine::Ref<ManagerElementController> managerElementController;
-    engine::Ref<StatisticElementController> statisticElementController;
+    // What the game initialises once the record in force is final.
+    engine::Ref<OfflineScreenUI> offlineScreenUI;                            // offline earnings at start
+    engine::Ref<ShopElementController> shopElementController;                // producers catalogue
+    engine::Ref<UpgradeElementController> upgradeElementController;          // upgrades catalogue
+    engine::Ref<ManagerElementController> managerElementController;          // mixers catalogue
+    engine::Ref<StatisticElementController> statisticElementController;      // statistics table
+    engine::Ref<AchievementElementController> achievementElementController;  // achievements table
+    engine::Ref<EventElementController> eventElementController;              // daily objectives table
+    engine::Ref<MenuScreenUIMechanics> menuScreenUIMechanics;                // saved sound level
+    engine::Ref<AchievementScreenUIMechanics> achievementScreenUIMechanics;  // first achievements pass
+    engine::Ref<EventScreenUIMechanics> eventScreenUIMechanics;              // first objectives and login pass
 
     static bool isSignIn;
     static bool isLoadingSaveFile;

@@ -14,6 +14,13 @@ namespace bakehouse {
 template <typename Element>
 using ElementTable = std::vector<std::shared_ptr<Element>>;
 
+// The element at position `id`, or null when the table is absent, too short or holds none.
+template <typename Element>
+Element* ElementAt(const OptionalArray<std::shared_ptr<Element>>& table, int id) {
+    if (!table || id < 0 || static_cast<std::size_t>(id) >= table->size()) return nullptr;
+    return (*table)[static_cast<std::size_t>(id)].get();
+}
+
 // First step of a merge: an absent table becomes `defaults`; any other keeps its entries
 // at their positions, cut or padded with empty positions to the defaults' length.
 template <typename Element>

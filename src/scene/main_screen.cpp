@@ -1,0 +1,120 @@
+#include "scene/main_screen.hpp"
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "scene/screen_layout.hpp"
+#include "scene/ui.hpp"
+#include "screens/game_screen_ui_mechanics.hpp"
+#include "screens/shop_screen_ui.hpp"
+
+namespace bakehouse {
+namespace {
+
+namespace palette = ui::palette;
+
+constexpr engine::Color LinkText = engine::Color::Hex(0xf3dcc0);
+
+template <typename Widget>
+Widget* WidgetOn(const engine::GameObject& canvas, std::string_view name) {
+    const engine::GameObject* object = canvas.FindChild(name);
+    return object ? object->GetComponent<Widget>() : nullptr;
+}
+
+// The timed bonus drives the offer's pill: its button, its frame, the kind's badge and the
+// timer line. The pill stays hidden until the bonus shows it.
+void WireBonusOffer(engine::GameObject& canvas, GameScreenUI& screen) {
+    engine::GameObject* offer = canvas.FindChild("AdTimedPowerUpPanel");
+    if (!offer) return;
+    screen.AdBonusButton = offer;
+    screen.AdBonusButtonButton = offer->GetComponent<engine::Button>();
+    screen.AdBonusButtonImg = offer->GetComponent<engine::Image>();
+    screen.AdTimedPowerUpImage = WidgetOn<engine::Image>(*offer, "AdTimedPowerUpIcon");
+    screen.AdTimer = WidgetOn<engine::Text>(*offer, "AdTimedPowerUpText");
+    screen.AdImage = {"bonus_production", "bonus_dough", "bonus_click", "bonus_experience", "bonus"};
+    screen.Colors.assign(screen.AdImage.size(), palette::White);
+    if (screen.AdTimer) screen.AdTimer->text = "x2 Bonus Ready!";
+    offer->SetActive(false);
+    // The pill's soft shadow is a sibling that nothing shows or hides with it.
+    if (engine::GameObject* shadow = canvas.FindChild("AdTimedPowerUpPanelShadow")) shadow->SetActive(false);
+}
+
+// The dot on the menu button shows by its image, so the object itself stays active.
+void WireNotificationDot(engine::GameObject& canvas, GameScreenUI& screen) {
+    engine::GameObject* dot = canvas.FindChild("MenuNotificationDot");
+    engine::Image* image = dot ? dot->GetComponent<engine::Image>() : nullptr;
+    if (!image) return;
+    dot->SetActive(true);
+    image->enabled = false;
+    screen.Notifications = {image};
+}
+
+// A quiet text link under the bottom buttons.
+void AddSignOut(engine::GameObject& canvas, GameScreenUI& screen) {
+    engine::GameObject& link = ui::Place(canvas, "SignOutButton", {195, 934, 150, 24});
+    link.AddComponent<engine::Button>().AddListener([&screen] { screen.logout(); });
+    ui::AddLabel(link, "Text", "Sign out", 13, {0, 0, 150, 24}, LinkText, engine::TextAlign::Center);
+}
+
+void Bind(const engine::GameObject& canvas, std::string_view buttonName, std::function<void()> onClick) {
+    if (auto* button = WidgetOn<engine::Button>(canvas, buttonName)) button->AddListener(std::move(onClick));
+}
+
+}  // namespace
+
+GameScreenUI& BuildMainScreen(engine::Scene& scene, engine::GameObject& gameCanvas, GameScreenUIMechanics& mechanics,
+                              ShopScreenUI& shop) {
+    auto& screen = gameCanvas.AddComponent<GameScreenUI>();
+    screen.gameScreenUIMechanics = &mechanics;
+    screen.shopScreenUI = &shop;
+    screen.CookieText = WidgetOn<engine::Text>(gameCanvas, "CookieCountText");
+    screen.CookiePerSecondText = WidgetOn<engine::Text>(gameCanvas, "CookiePerSecondText");
+    screen.CookieDoughText = WidgetOn<engine::Text>(gameCanvas, "DoughCountText");
+    screen.CookieDoughPerSecondText = WidgetOn<engine::Text>(gameCanvas, "DoughPerSecondText");
+    screen.LevelText = WidgetOn<engine::Text>(gameCanvas, "LevelText");
+    screen.LevelUpSlider = WidgetOn<engine::Slider>(gameCanvas, "LevelSlider");
+    screen.tipsText = WidgetOn<engine::Text>(gameCanvas, "TipText");
+    if (screen.tipsText) screen.scrollAnimation = &screen.tipsText->gameObject().AddComponent<engine::Animator>();
+    WireBonusOffer(gameCanvas, screen);
+    WireNotificationDot(gameCanvas, screen);
+    AddSignOut(gameCanvas, screen);
+
+    Bind(gameCanvas, "MakeCookieButton", [&screen] { screen.BakeCookie(); });
+    Bind(gameCanvas, "ShopButton", [&screen] { screen.ToggleShopScreenCanvas(); });
+    ui::SceneSound(scene, "LevelUp", "levelup");
+    return screen;
+}
+
+void RegisterMainScreenTemplates(engine::Scene& scene) {
+    scene.RegisterPrefab("Prefab/PlusCookie", [] {
+        auto text = std::make_unique<engine::GameObject>("PlusCookie");
+        text->transform.sizeDelta = {240, 48};
+        auto& label = text->AddComponent<engine::Text>();
+        label.bold = true;
+        label.fontSize = 10;
+        label.color = palette::White;
+        return text;
+    });
+    scene.RegisterPrefab("Prefab/StarLevelUpImage", [] {
+        auto star = std::make_unique<engine::GameObject>("StarLevelUpImage");
+        star->transform.sizeDelta = {230, 230};
+        ui::AddImage(*star, "star_level_up");
+        ui::AddText(*star, "Title", "LEVEL UP", 20, {0, 22}, {150, 28}, palette::Chocolate).bold = true;
+        ui::AddText(*star, "Level", "", 40, {0, -14}, {150, 48}, palette::Chocolate).bold = true;
+        return star;
+    });
+    scene.RegisterPrefab("Prefab/MakeCookieButtonImage", [] {
+        auto cookie = std::make_unique<engine::GameObject>("MakeCookieButtonImage");
+        cookie->transform.sizeDelta = {58, 58};
+        ui::AddImage(*cookie, "cookie_small");
+        return cookie;
+    });
+    // Each new tip slides in from the right as it fades in; the tip's rest is x = 0.
+    scene.RegisterClip({"ScrollableTips",
+                        0.45,
+                        {{"", engine::AnimatedProperty::PositionX, {{0, 60}, {0.45, 0}}},
+                         {"", engine::AnimatedProperty::Alpha, {{0, 0}, {0.45, 1}}}}});
+}
+
+}  // namespace bakehouse

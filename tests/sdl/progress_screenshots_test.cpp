@@ -1,0 +1,140 @@
+// The achievement and daily screens drawn by the real back-end over the game, on both of
+// their pages, from a record with some progress. The pictures go to a temporary folder, or
+// to BAKEHOUSE_SCREENSHOT_DIR when it is set (docs/screenshots is made that way).
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/scene.hpp"
+#include "engine/sdl/app.hpp"
+#include "engine/widgets.hpp"
+#include "progress/achievement_element_controller.hpp"
+#include "progress/achievement_screen_ui.hpp"
+#include "progress/achievement_screen_ui_mechanics.hpp"
+#include "progress/event_element_controller.hpp"
+#include "progress/event_screen_ui.hpp"
+#include "progress/event_screen_ui_mechanics.hpp"
+#include "progress/statistic_element_controller.hpp"
+#include "scene/build_scene.hpp"
+#include "state/player_properties.hpp"
+#include "state/save_data.hpp"
+
+namespace bakehouse {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A player some days in: a claimable tier, a tier claimed, objectives done and under way.
+void SampleProgress() {
+    SaveData& record = SaveData::current();
+    record.CookiePerSecond = 38;
+    record.CookieDoughPerSecond = 12;
+    record.CookieCount = 48210;
+    record.LoginStreak = 4;
+    record.LoginStreakRecorded = (PlayerProperties::GetDateTimeAtMidnight() - std::chrono::days(1)).ToShortDateString();
+    auto statistics = StatisticElementController::InitializeDefaultArray();
+    const double values[] = {1320, 64250, 3100, 51200, 12, 4, 5, 9, 18400, 3};
+    for (std::size_t id = 0; id < statistics.size(); ++id) statistics[id]->StatisticProgress = values[id];
+    record.statisticElements = statistics;
+    auto achievements = AchievementElementController::InitializeDefaultArray();
+    for (std::size_t id = 0; id < achievements.size(); ++id) achievements[id]->AchievementProgress = values[id];
+    (*achievements[1]->AchievementClaimed)[0] = true;
+    record.achievementElements = achievements;
+    auto events = EventElementController::InitializeDefaultArray();
+    events[0]->EventProgress = 1000;
+    events[1]->EventProgress = 15300;
+    events[3]->EventProgress = 50;
+    events[3]->EventClaimed = true;
+    record.eventElements = events;
+    record.eventsAssigned = std::vector<int>{0, 1, 3};
+    record.DailyTime = PlayerProperties::GetDateTimeAtMidnight().ToShortDateString();
+}
+
+// Starts the game's progress as the start-up does, shows the game canvas and opens a
+// screen on one page, pressing its tab as a player would.
+class OpenScreen : public engine::Component {
+public:
+    std::function<void(engine::Scene&)> open;
+    void Start() override {
+        engine::Scene& owner = scene();
+        engine::GameObject& logic = *owner.Find("UIMechanicsObject");
+        logic.GetComponent<StatisticElementController>()->StartStatisticElementController();
+        logic.GetComponent<AchievementElementController>()->StartAchievementController();
+        logic.GetComponent<EventElementController>()->StartEventController();
+        logic.GetComponent<AchievementScreenUIMechanics>()->UpdateAchievements();
+        logic.GetComponent<EventScreenUIMechanics>()->UpdateEvents();
+        logic.GetComponent<EventScreenUIMechanics>()->UpdateLogin();
+        owner.Find("GameCanvas")->GetComponent<engine::Canvas>()->enabled = true;
+        owner.Find("LoadingCanvas")->GetComponent<engine::Canvas>()->enabled = false;
+        open(owner);
+    }
+};
+
+template <typename Screen>
+void OpenOnTab(engine::Scene& scene, const char* tab) {
+    scene.FindObjectOfType<Screen>()->ToggleCanvas();
+    for (const auto& component : scene.Find(tab)->components())
+        if (auto* listener = dynamic_cast<engine::PointerListener*>(component.get())) listener->OnPointerClick();
+}
+
+struct Shot {
+    const char* name;
+    const char* file;
+    std::function<void(engine::Scene&)> open;
+};
+
+class ProgressScreenshotTest : public ::testing::TestWithParam<Shot> {};
+
+TEST_P(ProgressScreenshotTest, DrawsTheScreenOverTheGame) {
+    const char* wanted = std::getenv("BAKEHOUSE_SCREENSHOT_DIR");
+    const fs::path folder = wanted ? fs::path(wanted) : fs::temp_directory_path() / "bakehouse-progress-shots";
+    const fs::path data = fs::temp_directory_path() / ("bakehouse-progress-data-" + std::string(GetParam().file));
+    fs::remove_all(data);
+    fs::create_directories(folder);
+    const fs::path shot = folder / GetParam().file;
+    fs::remove(shot);
+    SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+
+    SaveData::ResetCurrent();
+    SampleProgress();
+    engine::sdl::RunOptions run;
+    run.dataFolder = data;
+    run.runForSeconds = 0.6;
+    run.screenshot = shot;
+    run.build = [open = GetParam().open](engine::Scene& scene) {
+        BuildScene(scene);
+        scene.AddRoot("OpenScreen").AddComponent<OpenScreen>().open = open;
+    };
+    ASSERT_EQ(engine::sdl::Run(run), 0);
+    SaveData::ResetCurrent();
+    fs::remove_all(data);
+
+    SDL_Surface* image = IMG_Load(shot.string().c_str());
+    ASSERT_NE(image, nullptr) << SDL_GetError();
+    EXPECT_EQ(image->w, 540);
+    EXPECT_EQ(image->h, 960);
+    SDL_FreeSurface(image);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, ProgressScreenshotTest,
+    ::testing::Values(
+        Shot{"Achievements", "achievements.png",
+             [](engine::Scene& scene) { OpenOnTab<AchievementScreenUI>(scene, "AchievementsTab"); }},
+        Shot{"Statistics", "statistics.png",
+             [](engine::Scene& scene) { OpenOnTab<AchievementScreenUI>(scene, "StatisticsTab"); }},
+        Shot{"LoginStreak", "daily_login_streak.png",
+             [](engine::Scene& scene) { OpenOnTab<EventScreenUI>(scene, "Login streakTab"); }},
+        Shot{"Objectives", "daily_objectives.png",
+             [](engine::Scene& scene) { OpenOnTab<EventScreenUI>(scene, "ObjectivesTab"); }}),
+    [](const ::testing::TestParamInfo<Shot>& shot) { return std::string(shot.param.name); });
+
+}  // namespace
+}  // namespace bakehouse
