@@ -110,11 +110,12 @@ void RegisterMainScreenTemplates(engine::Scene& scene) {
         ui::AddImage(*cookie, "cookie_small");
         return cookie;
     });
-    // Each new tip slides in from the right as it fades in; the tip's rest is x = 0.
+    // Each new tip slides in from the right as it fades in; the tip's rest is x = 0. Kept
+    // short: every frame of it is drawn, on a screen that otherwise rests.
     scene.RegisterClip({"ScrollableTips",
-                        0.45,
-                        {{"", engine::AnimatedProperty::PositionX, {{0, 60}, {0.45, 0}}},
-                         {"", engine::AnimatedProperty::Alpha, {{0, 0}, {0.45, 1}}}}});
+                        0.3,
+                        {{"", engine::AnimatedProperty::PositionX, {{0, 48}, {0.3, 0}}},
+                         {"", engine::AnimatedProperty::Alpha, {{0, 0}, {0.3, 1}}}}});
 }
 
 }  // namespace bakehouse
