@@ -72,10 +72,10 @@ double RateGain(const ShopElement& entry, int batch) {
 
 // Writes each shown row of a catalogue's list from the entry at the row's position.
 template <typename WriteRow>
-void ForEachShownRow(const engine::Scene& scene, std::string_view contentPanel,
-                     const OptionalArray<ShopElementPtr>& catalogue, const WriteRow& write) {
+void ForEachShownRow(const engine::GameObject* contentPanel, const OptionalArray<ShopElementPtr>& catalogue,
+                     const WriteRow& write) {
     if (!catalogue) return;
-    const auto rows = ShownRowViews<ShopElementItemController>(scene.Find(contentPanel));
+    const auto rows = ShownRowViews<ShopElementItemController>(contentPanel);
     for (const ShopElementPtr& entry : *catalogue) {
         if (!entry || entry->Id < 0 || static_cast<std::size_t>(entry->Id) >= rows.size()) continue;
         write(*entry, *rows[static_cast<std::size_t>(entry->Id)]);
@@ -101,6 +101,15 @@ int ShopScreenUIMechanics::ShownBatchSize() const {
     return BatchSize(label ? Text(label->text) : SaveData::current().ShopMultiplier);
 }
 
+engine::GameObject* ShopScreenUIMechanics::ContentPanel(int catalogueIndex) {
+    static constexpr std::string_view kNames[] = {ShopElementController::kContentPanel,
+                                                  UpgradeElementController::kContentPanel,
+                                                  ManagerElementController::kContentPanel};
+    engine::Ref<engine::GameObject>& panel = contentPanels_[static_cast<std::size_t>(catalogueIndex)];
+    if (!panel) panel = scene().Find(kNames[catalogueIndex]);
+    return panel.get();
+}
+
 void ShopScreenUIMechanics::UpdatePricing() {
     const auto* view = dynamic_cast<const ShopScreenView*>(shopScreenUI.get());
     if (!view || view->IsProduceTabActive())
@@ -116,7 +125,7 @@ void ShopScreenUIMechanics::UpdatePricing() {
 void ShopScreenUIMechanics::UpdateShopPricing() {
     const int batch = ShownBatchSize();
     const SaveData& record = SaveData::current();
-    ForEachShownRow(scene(), ShopElementController::kContentPanel, record.shopElements,
+    ForEachShownRow(ContentPanel(StoreElementController::kProducers), record.shopElements,
                     [&](ShopElement& entry, ShopElementItemController& row) {
                         WriteRateEntry(entry, row, batch, record.CookieDoughCount);
                         SetIcon(row.BuyType, Dough, Orange);
@@ -133,7 +142,7 @@ void ShopScreenUIMechanics::UpdateShopPricing() {
 void ShopScreenUIMechanics::UpdateManagerPricing() {
     const int batch = ShownBatchSize();
     const SaveData& record = SaveData::current();
-    ForEachShownRow(scene(), ManagerElementController::kContentPanel, record.managerElements,
+    ForEachShownRow(ContentPanel(StoreElementController::kMixers), record.managerElements,
                     [&](ShopElement& entry, ShopElementItemController& row) {
                         WriteRateEntry(entry, row, batch, record.CookieCount);
                         SetIcon(row.BuyType, Cookie, White);
@@ -148,7 +157,7 @@ void ShopScreenUIMechanics::UpdateUpgradePricing() {
     const int batch = ShownBatchSize();
     const SaveData& record = SaveData::current();
     ForEachShownRow(
-        scene(), UpgradeElementController::kContentPanel, record.upgradeElements,
+        ContentPanel(StoreElementController::kUpgrades), record.upgradeElements,
         [&](const ShopElement& entry, ShopElementItemController& row) {
             const double price = GeometricPrice(entry.StartingPrice, entry.Level, batch);
             SetPressable(row.BuyButton, record.CookieCount >= price);

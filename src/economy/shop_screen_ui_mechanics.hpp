@@ -3,6 +3,7 @@
 // (price, affordability, level, progress to the next milestone, the gain of a batch)
 // and sells batches of 1, 10 or 100 units. Lives on the scene object "UIMechanicsObject".
 
+#include <array>
 #include <string>
 
 #include "engine/audio.hpp"
@@ -58,7 +59,11 @@ public:
 
 private:
     int ShownBatchSize() const;
+    engine::GameObject* ContentPanel(int catalogueIndex);
     void Buy(int catalogueIndex, int id, double startingPrice);
+
+    // The lists are found by name once; the scene keeps them for its whole life.
+    std::array<engine::Ref<engine::GameObject>, 3> contentPanels_;
 };
 
 }  // namespace bakehouse

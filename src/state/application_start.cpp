@@ -2,13 +2,13 @@
 
 #include <string_view>
 
+#include "economy/store_element_controller.hpp"
 #include "engine/platform.hpp"
 #include "engine/scene.hpp"
-#include "economy/store_element_controller.hpp"
 #include "engine/widgets.hpp"
-#include "progress/statistic_element_controller.hpp"
 #include "services/game_services_client.hpp"
 #include "services/play_services.hpp"
+#include "progress/statistic_element_controller.hpp"
 #include "services/save_manager.hpp"
 #include "state/player_properties.hpp"
 #include "state/save_data.hpp"
@@ -55,6 +55,15 @@ void ShowGameScreen(const engine::Scene& scene) {
     if (auto* canvas = FindWidget<engine::Canvas>(scene, "LoadingCanvas")) canvas->enabled = false;
     for (std::string_view name : {"ShopButton", "MenuButton", "AdTimedPowerUpPanel"})
         if (auto* button = FindWidget<engine::Button>(scene, name)) button->interactable = true;
+}
+
+// Merges a saved catalogue with its default table and builds its shop rows.
+void StartCatalogue(StoreElementController* controller, OptionalArray<ShopElementPtr>& catalogue, int index) {
+    if (!controller) {
+        engine::Log::Warning("A shop catalogue has no controller in the scene; it keeps its saved form.");
+        return;
+    }
+    catalogue = controller->StartElementController(catalogue, index);
 }
 
 }  // namespace
@@ -142,13 +151,13 @@ engine::Routine ApplicationStart::InitializeGame() {
             // the rates stored in the record), producers, upgrades, mixers, statistics,
             // achievements, daily events.
             SaveData& record = SaveData::current();
-            if (shopElementController)
-                record.shopElements = shopElementController->StartElementController(record.shopElements, 0);
-            if (upgradeElementController)
-                record.upgradeElements = upgradeElementController->StartElementController(record.upgradeElements, 1);
-            if (managerElementController)
-                record.managerElements = managerElementController->StartElementController(record.managerElements, 2);
-            if (statisticElementController) statisticElementController->StartStatisticElementController();
+            StartCatalogue(shopElementController.get(), record.shopElements, StoreElementController::kProducers);
+            StartCatalogue(upgradeElementController.get(), record.upgradeElements, StoreElementController::kUpgrades);
+            StartCatalogue(managerElementController.get(), record.managerElements, StoreElementController::kMixers);
+            if (statisticElementController)
+                statisticElementController->StartStatisticElementController();
+            else
+                engine::Log::Warning("The statistics have no controller in the scene; they keep their saved form.");
             isApplicationStarted = true;
             ShowGameScreen(scene());
         }

@@ -22,6 +22,12 @@ class StatisticElementController;
 
 class ApplicationStart : public engine::Component {
 public:
+    // What the initialisation merges and lists, set in the scene.
+    engine::Ref<ShopElementController> shopElementController;
+    engine::Ref<UpgradeElementController> upgradeElementController;
+    engine::Ref<ManagerElementController> managerElementController;
+    engine::Ref<StatisticElementController> statisticElementController;
+
     static bool isSignIn;
     static bool isLoadingSaveFile;
     static bool isCloudFileReady;
@@ -29,12 +35,6 @@ public:
     static bool isApplicationInitializing;
     static bool isApplicationStarted;
     static bool isNotified;
-
-    // What the game initialises once the record in force is final.
-    engine::Ref<ShopElementController> shopElementController;
-    engine::Ref<UpgradeElementController> upgradeElementController;
-    engine::Ref<ManagerElementController> managerElementController;
-    engine::Ref<StatisticElementController> statisticElementController;
 
     // Clears every flag (test fixtures, through engine::ResetProcessState).
     static void ResetFlags();

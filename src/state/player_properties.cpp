@@ -1,10 +1,11 @@
 #include "state/player_properties.hpp"
 
+#include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <limits>
 #include <string_view>
 
@@ -16,7 +17,7 @@ using namespace std::chrono;
 struct Suffix {
     double threshold;
     std::string_view text;
-    std::size_t droppedDigits;
+    std::ptrdiff_t droppedDigits;
 };
 
 constexpr std::array<Suffix, 10> kSuffixes{{
@@ -33,29 +34,6 @@ constexpr std::array<Suffix, 10> kSuffixes{{
 }};
 
 constexpr int kSignificantDigits = 15;
-
-// The integer part of `value` written in plain decimal from its first 15 significant
-// digits, later digits as zeros: the fraction is dropped, and only the rounding to 15
-// digits can carry into the integer part.
-std::string IntegerText(double value) {
-    if (std::isnan(value)) return "NaN";
-    if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
-    char scientific[64];
-    std::snprintf(scientific, sizeof scientific, "%.*e", kSignificantDigits - 1, std::fabs(value));
-    // "d.dddddddddddddde+XX"
-    std::string digits;
-    const char* cursor = scientific;
-    for (; *cursor != 'e'; ++cursor)
-        if (*cursor != '.') digits += *cursor;
-    const int exponent = std::atoi(cursor + 1);
-    std::string integer = "0";
-    if (exponent >= 0) {
-        const auto integerDigits = static_cast<std::size_t>(exponent) + 1;
-        integer = integerDigits <= digits.size() ? digits.substr(0, integerDigits)
-                                                 : digits + std::string(integerDigits - digits.size(), '0');
-    }
-    return value < 0 ? "-" + integer : integer;
-}
 
 }  // namespace
 
@@ -100,16 +78,41 @@ bool IsToday(const Text& shortDate) {
     return date && *date == GetDateTimeAtMidnight().Date();
 }
 
+// Built in one buffer: the shop writes several amounts per row ten times a second.
+// std::to_chars rounds to 15 digits exactly as printf does, at a fraction of its cost for
+// large amounts.
 std::string ParseDoubleToString(double value) {
-    std::string integer = IntegerText(value);
-    if (!(value < std::numeric_limits<double>::max())) return integer;
-    for (const Suffix& suffix : kSuffixes) {
-        if (value < suffix.threshold) continue;
-        integer.resize(integer.size() - suffix.droppedDigits);
-        integer.insert(integer.size() - 3, ".");
-        return integer + std::string(suffix.text);
+    if (std::isnan(value)) return "NaN";
+    if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
+    // "d.dddddddddddddde+XX": the first 15 significant digits and the decimal exponent.
+    std::array<char, 32> scientific{};
+    const auto written = std::to_chars(scientific.data(), scientific.data() + scientific.size(), std::fabs(value),
+                                       std::chars_format::scientific, kSignificantDigits - 1);
+    const char* mark = std::find(scientific.data(), written.ptr, 'e');
+    int exponent = 0;
+    std::from_chars(mark + (mark[1] == '+' ? 2 : 1), written.ptr, exponent);
+
+    // The integer part in plain decimal, later digits as zeros: the fraction is dropped,
+    // and only the rounding to 15 digits can carry into the integer part.
+    std::array<char, std::numeric_limits<double>::max_exponent10 + 8> text;  // written up to `end`
+    char* end = text.data();
+    if (value < 0) *end++ = '-';
+    if (exponent < 0) *end++ = '0';
+    for (int digit = 0; digit <= exponent; ++digit)
+        *end++ = digit >= kSignificantDigits ? '0' : scientific[static_cast<std::size_t>(digit == 0 ? 0 : digit + 1)];
+
+    if (value < std::numeric_limits<double>::max()) {
+        for (const Suffix& suffix : kSuffixes) {
+            if (value < suffix.threshold) continue;
+            // Drop the digits below the suffix's unit and keep three of them as decimals.
+            end -= suffix.droppedDigits;
+            std::copy_backward(end - 3, end, end + 1);
+            end[-3] = '.';
+            end = std::copy(suffix.text.begin(), suffix.text.end(), end + 1);
+            break;
+        }
     }
-    return integer;
+    return std::string(text.data(), end);
 }
 
 }  // namespace bakehouse::PlayerProperties

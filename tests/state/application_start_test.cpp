@@ -245,7 +245,10 @@ TEST_P(FailedSignInTest, StillLoadsTheLocalSaveAndStartsTheGame) {
 
 INSTANTIATE_TEST_SUITE_P(Answers, FailedSignInTest,
                          ::testing::Values(FakeGameServicesClient::SignInAnswer::Refuse,
-                                           FakeGameServicesClient::SignInAnswer::Throw));
+                                           FakeGameServicesClient::SignInAnswer::Throw),
+                         [](const ::testing::TestParamInfo<FakeGameServicesClient::SignInAnswer>& test) {
+                             return test.param == FakeGameServicesClient::SignInAnswer::Refuse ? "Refused" : "Throwing";
+                         });
 
 TEST_F(ApplicationStartTest, QuittingSavesTheLastSecondsOnceTheRecordIsFinal) {
     client->authenticated = true;
