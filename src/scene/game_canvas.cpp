@@ -23,8 +23,8 @@ constexpr float ShadowDrop = 4;
 // A soft shadow under a card or button, so it sits on the page; added before it, drawn beneath.
 void AddShadow(engine::GameObject& parent, const std::string& under, Vec2 position, Vec2 size, Vec2 anchor,
                float radius, engine::Color color = Shadow, float drop = ShadowDrop) {
-    AddPanel(Add(parent, under + "Shadow", {position.x, position.y - drop}, size, anchor), color, radius).raycastTarget =
-        false;
+    AddPanel(Add(parent, under + "Shadow", {position.x, position.y - drop}, size, anchor), color, radius)
+        .raycastTarget = false;
 }
 
 // A card with a coloured frame: the frame is the object's image, the paper sits inside.
@@ -69,8 +69,8 @@ void AddCookie(engine::GameObject& canvas) {
 
 // The timed bonus offer: a pill with the bonus badge and a line for the offer.
 void AddBonusOffer(engine::GameObject& canvas) {
-    engine::GameObject& offer = AddFramedCard(canvas, "AdTimedPowerUpPanel", {170, -202}, {176, 64}, palette::Dough,
-                                              {0.5f, 0.5f}, 32);
+    engine::GameObject& offer =
+        AddFramedCard(canvas, "AdTimedPowerUpPanel", {170, -202}, {176, 64}, palette::Dough, {0.5f, 0.5f}, 32);
     offer.AddComponent<engine::Button>().interactable = false;
     AddImage(Add(offer, "AdTimedPowerUpIcon", {34, 0}, {50, 50}, Left), "bonus");
     AddText(offer, "AdTimedPowerUpText", "", 15, {112, 0}, {104, 48}, palette::Chocolate, engine::TextAlign::Left, Left)
@@ -106,8 +106,8 @@ void AddBottomBar(engine::GameObject& canvas) {
     AddPanel(bar, palette::Crust, 0).raycastTarget = false;
     AddPanel(Add(bar, "Highlight", {0, -2}, {540, 4}, Top), BarHighlight, 0).raycastTarget = false;
 
-    engine::Button& menu = AddBottomButton(bar, "MenuButton", "Menu", -131, palette::Paper, MenuLip,
-                                         palette::Chocolate, "icon_menu");
+    engine::Button& menu =
+        AddBottomButton(bar, "MenuButton", "Menu", -131, palette::Paper, MenuLip, palette::Chocolate, "icon_menu");
     engine::GameObject& dot = Add(menu.gameObject(), "MenuNotificationDot", {-12, -8}, {30, 30}, {1, 1});
     AddImage(dot, "notification_dot");
     dot.SetActive(false);
