@@ -75,6 +75,12 @@ GameScreenUI& BuildMainScreen(engine::Scene& scene, engine::GameObject& gameCanv
     screen.LevelText = WidgetOn<engine::Text>(gameCanvas, "LevelText");
     screen.LevelUpSlider = WidgetOn<engine::Slider>(gameCanvas, "LevelSlider");
     screen.tipsText = WidgetOn<engine::Text>(gameCanvas, "TipText");
+    // What the screen shows in the moment between start-up and its first refresh.
+    for (const auto* amount : {&screen.CookieText, &screen.CookieDoughText})
+        if (*amount) (*amount)->text = "0";
+    for (const auto* rate : {&screen.CookiePerSecondText, &screen.CookieDoughPerSecondText})
+        if (*rate) (*rate)->text = "(0/s)";
+    if (screen.LevelText) screen.LevelText->text = "Lv. 1";
     if (screen.tipsText) screen.scrollAnimation = &screen.tipsText->gameObject().AddComponent<engine::Animator>();
     WireBonusOffer(gameCanvas, screen);
     WireNotificationDot(gameCanvas, screen);
