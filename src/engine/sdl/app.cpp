@@ -9,13 +9,13 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <limits>
 #include <memory>
 #include <vector>
 
 #include "engine/platform.hpp"
 #include "engine/scene.hpp"
 #include "engine/sdl/draw_list.hpp"
+#include "engine/sdl/frame_timing.hpp"
 #include "engine/sdl/handles.hpp"
 #include "engine/sdl/mixer_audio.hpp"
 #include "engine/sdl/painter.hpp"
@@ -24,7 +24,6 @@
 namespace engine::sdl {
 namespace {
 
-constexpr double Never = std::numeric_limits<double>::infinity();
 constexpr Vec2 LogicalScreen{540, 960};
 
 // Engine time as the loop hands it out: set once per wake-up, so every routine of a
@@ -131,7 +130,7 @@ public:
     void Run(double seconds) {
         const double end = seconds > 0 ? Now() + seconds : Never;
         while (!quit_) {
-            WaitUntil(NextDeadline(end));
+            WaitUntil(NextWakeUp(scene_.scheduler(), timing_, end));
             const double now = Now();
             quit_ = quit_ || now >= end;
             clock_.Set(now);
@@ -180,17 +179,6 @@ public:
     }
 
 private:
-    double NextDeadline(double end) const {
-        double deadline = end;
-        const Scheduler& scheduler = scene_.scheduler();
-        if (const double wake = scheduler.NextWake(); wake >= 0) {
-            // A wake-up due already was asked for by a routine waiting for the next frame.
-            deadline = std::min(deadline, wake <= scheduler.Now() ? scheduler.Now() + frameInterval_ : wake);
-        }
-        if (framePending_ && !background_) deadline = std::min(deadline, lastPresent_ + frameInterval_);
-        return deadline;
-    }
-
     void WaitUntil(double deadline) {
         SDL_Event event;
         int got = 0;
@@ -249,6 +237,8 @@ private:
         background_ = background;
         if (background) pointers_.CancelAll(scene_.input());
         scene_.Pause(background);
+        // Nothing is drawn in the background; the screen is drawn afresh on return.
+        timing_.framePending = false;
         onScreenValid_ = false;
     }
 
@@ -257,17 +247,17 @@ private:
         if (background_) return false;
         DrawList frame = BuildDrawList(scene_, viewport_);
         if (onScreenValid_ && frame == onScreen_) {
-            framePending_ = false;
+            timing_.framePending = false;
             return false;
         }
-        framePending_ = true;
-        if (now < lastPresent_ + frameInterval_) return false;  // at most one frame per display refresh
+        timing_.framePending = true;
+        if (now < timing_.lastPresent + timing_.interval) return false;  // at most one frame per display refresh
         painter_.Draw(frame, viewport_);
         SDL_RenderPresent(renderer_);
         onScreen_ = std::move(frame);
         onScreenValid_ = true;
-        framePending_ = false;
-        lastPresent_ = now;
+        timing_.framePending = false;
+        timing_.lastPresent = now;
         ++framesDrawn_;
         return true;
     }
@@ -284,7 +274,7 @@ private:
     void RefreshRate() {
         SDL_DisplayMode mode;
         const bool known = SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0;
-        frameInterval_ = 1.0 / (known ? mode.refresh_rate : 60);
+        timing_.interval = 1.0 / (known ? mode.refresh_rate : 60);
     }
 
     SDL_Window* window_;
@@ -298,12 +288,10 @@ private:
     PointerEvents pointers_;
     DrawList onScreen_;
     bool onScreenValid_ = false;
-    bool framePending_ = false;
     bool background_ = false;
     bool quit_ = false;
     bool quitHooksRun_ = false;
-    double frameInterval_ = 1.0 / 60;
-    double lastPresent_ = -Never;
+    FrameTiming timing_;
     long framesDrawn_ = 0;
     struct FrameWork {
         double woke;
