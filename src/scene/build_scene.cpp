@@ -3,11 +3,13 @@
 #include "scene/achievement_canvas.hpp"
 #include "scene/canvases.hpp"
 #include "scene/daily_canvas.hpp"
+#include "scene/game_logic.hpp"
 
 namespace bakehouse {
 
 void BuildScene(engine::Scene& scene, const LaunchOptions& /*options*/) {
     BuildGameCanvas(scene);
+    BuildGameLogicAndScreens(scene);
     BuildLoadingCanvas(scene);
     BuildAchievementCanvas(scene);
     BuildDailyCanvas(scene);

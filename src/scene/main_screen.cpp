@@ -1,6 +1,8 @@
 #include "scene/main_screen.hpp"
 
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "scene/screen_layout.hpp"
 #include "scene/ui.hpp"
@@ -10,81 +12,42 @@
 namespace bakehouse {
 namespace {
 
-using ui::Box;
 namespace palette = ui::palette;
 
-constexpr engine::Color BarTrack = engine::Color::Hex(0xf1dfc4);
-constexpr engine::Color TipPlate = engine::Color::Hex(0x5a3a22);
 constexpr engine::Color LinkText = engine::Color::Hex(0xf3dcc0);
 
-struct Total {
-    engine::Text* amount;
-    engine::Text* rate;
-};
-
-// A card at the top: the currency's icon, its total and its rate per second.
-Total AddTotalCard(engine::GameObject& canvas, std::string name, Box box, const char* icon, engine::Color frame) {
-    engine::GameObject& card = ui::AddCard(canvas, name + "Panel", box, palette::Paper, frame, 3, 18);
-    ui::AddImage(ui::Place(card, name + "Icon", {14, 22, 54, 54}), icon);
-    engine::Text& amount = ui::AddLabel(card, name + "Text", "0", 30, {80, 12, 164, 46}, palette::Chocolate,
-                                        engine::TextAlign::Left, true);
-    engine::Text& rate = ui::AddLabel(card, name + "PerSecondText", "(0/s)", 18, {80, 58, 164, 28}, palette::Crust);
-    return {&amount, &rate};
+template <typename Widget>
+Widget* WidgetOn(const engine::GameObject& canvas, std::string_view name) {
+    const engine::GameObject* object = canvas.FindChild(name);
+    return object ? object->GetComponent<Widget>() : nullptr;
 }
 
-void AddLevelBar(engine::GameObject& canvas, GameScreenUI& screen) {
-    screen.LevelText = &ui::AddLabel(canvas, "LevelText", "Lv. 1", 22, {22, 127, 86, 32}, palette::Chocolate,
-                                     engine::TextAlign::Left, true);
-    ui::AddPanel(ui::Place(canvas, "LevelUpFrame", {108, 131, 410, 24}), palette::Crust, 12);
-    engine::GameObject& bar = ui::Place(canvas, "LevelUpSlider", {110, 133, 406, 20});
-    auto& slider = bar.AddComponent<engine::Slider>();
-    slider.background = BarTrack;
-    slider.fill = palette::Dough;
-    slider.cornerRadius = 10;
-    screen.LevelUpSlider = &slider;
-}
-
-void AddTipLine(engine::GameObject& canvas, GameScreenUI& screen) {
-    engine::GameObject& plate = ui::Place(canvas, "TipsPanel", {16, 740, 508, 56});
-    ui::AddPanel(plate, TipPlate, 12).raycastTarget = false;
-    // Centred in its plate, so the slide of "ScrollableTips" ends at x = 0.
-    engine::GameObject& line = ui::Add(plate, "TipsText", {0, 0}, {472, 56});
-    auto& text = line.AddComponent<engine::Text>();
-    text.fontSize = 17;
-    text.color = palette::Paper;
-    text.alignment = engine::TextAlign::Left;
-    screen.tipsText = &text;
-    screen.scrollAnimation = &line.AddComponent<engine::Animator>();
-}
-
-// The timed bonus's offer: a pill with the bonus icon and its timer text, hidden until
-// the bonus shows it.
-void AddBonusOffer(engine::GameObject& canvas, GameScreenUI& screen) {
-    engine::GameObject* place = canvas.FindChild("AdTimedPowerUpPanel");
-    if (!place) place = &ui::Place(canvas, "AdTimedPowerUpPanel", {350, 650, 176, 64});
-    engine::GameObject& offer = ui::AddFill(*place, "AdBonusButton");
-    auto& pill = ui::AddPanel(offer, palette::Dough, 32);
-    ui::AddPanel(ui::AddFill(offer, "Fill", 3), palette::Paper, 29);
-    screen.AdBonusButton = &offer;
-    screen.AdBonusButtonImg = &pill;
-    screen.AdBonusButtonButton = &offer.AddComponent<engine::Button>();
-    screen.AdImage = {"bonus_production", "bonus_dough", "bonus_click", "bonus_experience", "bonus_ready"};
+// The timed bonus drives the offer's pill: its button, its frame, the kind's badge and the
+// timer line. The pill stays hidden until the bonus shows it.
+void WireBonusOffer(engine::GameObject& canvas, GameScreenUI& screen) {
+    engine::GameObject* offer = canvas.FindChild("AdTimedPowerUpPanel");
+    if (!offer) return;
+    screen.AdBonusButton = offer;
+    screen.AdBonusButtonButton = offer->GetComponent<engine::Button>();
+    screen.AdBonusButtonImg = offer->GetComponent<engine::Image>();
+    screen.AdTimedPowerUpImage = WidgetOn<engine::Image>(*offer, "AdTimedPowerUpIcon");
+    screen.AdTimer = WidgetOn<engine::Text>(*offer, "AdTimedPowerUpText");
+    screen.AdImage = {"bonus_production", "bonus_dough", "bonus_click", "bonus_experience", "bonus"};
     screen.Colors.assign(screen.AdImage.size(), palette::White);
-    screen.AdTimedPowerUpImage = &ui::AddImage(ui::Place(offer, "AdTimedPowerUpImage", {10, 10, 44, 44}),
-                                               screen.AdImage.back());
-    screen.AdTimer = &ui::AddLabel(offer, "AdTimer", "x2 Bonus Ready!", 15, {60, 0, 112, 64}, palette::Chocolate,
-                                   engine::TextAlign::Left, true);
-    offer.SetActive(false);
+    if (screen.AdTimer) screen.AdTimer->text = "x2 Bonus Ready!";
+    offer->SetActive(false);
+    // The pill's soft shadow is a sibling that nothing shows or hides with it.
+    if (engine::GameObject* shadow = canvas.FindChild("AdTimedPowerUpPanelShadow")) shadow->SetActive(false);
 }
 
-// The red dot on the menu button's corner.
-void AddNotificationDot(engine::GameObject& canvas, GameScreenUI& screen) {
-    engine::GameObject* menu = canvas.FindChild("MenuButton");
-    engine::GameObject& dot = menu ? ui::Add(*menu, "NotificationDot", {-14, -2}, {30, 30}, {1, 1})
-                                   : ui::Place(canvas, "NotificationDot", {226, 838, 30, 30});
-    auto& image = ui::AddImage(dot, "notification_dot");
-    image.enabled = false;
-    screen.Notifications = {&image};
+// The dot on the menu button shows by its image, so the object itself stays active.
+void WireNotificationDot(engine::GameObject& canvas, GameScreenUI& screen) {
+    engine::GameObject* dot = canvas.FindChild("MenuNotificationDot");
+    engine::Image* image = dot ? dot->GetComponent<engine::Image>() : nullptr;
+    if (!image) return;
+    dot->SetActive(true);
+    image->enabled = false;
+    screen.Notifications = {image};
 }
 
 // A quiet text link under the bottom buttons.
@@ -94,9 +57,8 @@ void AddSignOut(engine::GameObject& canvas, GameScreenUI& screen) {
     ui::AddLabel(link, "Text", "Sign out", 13, {0, 0, 150, 24}, LinkText, engine::TextAlign::Center);
 }
 
-void Bind(engine::GameObject& canvas, std::string_view buttonName, std::function<void()> onClick) {
-    if (engine::GameObject* object = canvas.FindChild(buttonName))
-        if (auto* button = object->GetComponent<engine::Button>()) button->AddListener(std::move(onClick));
+void Bind(const engine::GameObject& canvas, std::string_view buttonName, std::function<void()> onClick) {
+    if (auto* button = WidgetOn<engine::Button>(canvas, buttonName)) button->AddListener(std::move(onClick));
 }
 
 }  // namespace
@@ -106,17 +68,16 @@ GameScreenUI& BuildMainScreen(engine::Scene& scene, engine::GameObject& gameCanv
     auto& screen = gameCanvas.AddComponent<GameScreenUI>();
     screen.gameScreenUIMechanics = &mechanics;
     screen.shopScreenUI = &shop;
-
-    const Total cookies = AddTotalCard(gameCanvas, "Cookie", {15, 15, 252, 98}, "icon_cookie", palette::Crust);
-    const Total dough = AddTotalCard(gameCanvas, "CookieDough", {273, 15, 252, 98}, "icon_dough", palette::Dough);
-    screen.CookieText = cookies.amount;
-    screen.CookiePerSecondText = cookies.rate;
-    screen.CookieDoughText = dough.amount;
-    screen.CookieDoughPerSecondText = dough.rate;
-    AddLevelBar(gameCanvas, screen);
-    AddTipLine(gameCanvas, screen);
-    AddBonusOffer(gameCanvas, screen);
-    AddNotificationDot(gameCanvas, screen);
+    screen.CookieText = WidgetOn<engine::Text>(gameCanvas, "CookieCountText");
+    screen.CookiePerSecondText = WidgetOn<engine::Text>(gameCanvas, "CookiePerSecondText");
+    screen.CookieDoughText = WidgetOn<engine::Text>(gameCanvas, "DoughCountText");
+    screen.CookieDoughPerSecondText = WidgetOn<engine::Text>(gameCanvas, "DoughPerSecondText");
+    screen.LevelText = WidgetOn<engine::Text>(gameCanvas, "LevelText");
+    screen.LevelUpSlider = WidgetOn<engine::Slider>(gameCanvas, "LevelSlider");
+    screen.tipsText = WidgetOn<engine::Text>(gameCanvas, "TipText");
+    if (screen.tipsText) screen.scrollAnimation = &screen.tipsText->gameObject().AddComponent<engine::Animator>();
+    WireBonusOffer(gameCanvas, screen);
+    WireNotificationDot(gameCanvas, screen);
     AddSignOut(gameCanvas, screen);
 
     Bind(gameCanvas, "MakeCookieButton", [&screen] { screen.BakeCookie(); });
@@ -146,10 +107,10 @@ void RegisterMainScreenTemplates(engine::Scene& scene) {
     scene.RegisterPrefab("Prefab/MakeCookieButtonImage", [] {
         auto cookie = std::make_unique<engine::GameObject>("MakeCookieButtonImage");
         cookie->transform.sizeDelta = {58, 58};
-        ui::AddImage(*cookie, "icon_cookie");
+        ui::AddImage(*cookie, "cookie_small");
         return cookie;
     });
-    // Each new tip slides in from the right as it fades in.
+    // Each new tip slides in from the right as it fades in; the tip's rest is x = 0.
     scene.RegisterClip({"ScrollableTips",
                         0.45,
                         {{"", engine::AnimatedProperty::PositionX, {{0, 60}, {0.45, 0}}},

@@ -1,8 +1,7 @@
 #pragma once
-// The main screen's own widgets on the game canvas and the templates and clips of its
-// animations. The game canvas already holds the big cookie, the background and the menu,
-// shop and bonus places; these add the totals, the level bar, the tip line, the
-// notification dot, the bonus offer and the sign-out control, and wire them to the screen.
+// The main screen's component on the game canvas, wired to the canvas's widgets (totals,
+// rates, level and bar, tip line, the menu's dot, the bonus offer, the big cookie and the
+// shop button), plus the sign-out link, and the templates and clip of its animations.
 
 #include "engine/object.hpp"
 #include "engine/scene.hpp"
@@ -13,7 +12,7 @@ namespace bakehouse {
 class GameScreenUIMechanics;
 class ShopScreenUI;
 
-// Fills `gameCanvas` and puts the GameScreenUI on it, wired to its neighbours.
+// Puts the GameScreenUI on `gameCanvas` and wires it to its widgets and neighbours.
 GameScreenUI& BuildMainScreen(engine::Scene& scene, engine::GameObject& gameCanvas, GameScreenUIMechanics& mechanics,
                               ShopScreenUI& shop);
 

@@ -4,11 +4,13 @@
 
 #include "engine/platform.hpp"
 #include "engine/scene.hpp"
+#include "economy/store_element_controller.hpp"
 #include "engine/widgets.hpp"
 #include "progress/achievement_element_controller.hpp"
 #include "progress/achievement_screen_ui_mechanics.hpp"
 #include "progress/event_element_controller.hpp"
 #include "progress/event_screen_ui_mechanics.hpp"
+#include "progress/statistic_element_controller.hpp"
 #include "services/game_services_client.hpp"
 #include "services/play_services.hpp"
 #include "services/save_manager.hpp"
@@ -143,6 +145,14 @@ engine::Routine ApplicationStart::InitializeGame() {
             // order: sound level, offline earnings (before the catalogues, so that they use
             // the rates stored in the record), producers, upgrades, mixers, statistics,
             // achievements, daily events.
+            SaveData& record = SaveData::current();
+            if (shopElementController)
+                record.shopElements = shopElementController->StartElementController(record.shopElements, 0);
+            if (upgradeElementController)
+                record.upgradeElements = upgradeElementController->StartElementController(record.upgradeElements, 1);
+            if (managerElementController)
+                record.managerElements = managerElementController->StartElementController(record.managerElements, 2);
+            if (statisticElementController) statisticElementController->StartStatisticElementController();
             if (achievementElementController) achievementElementController->StartAchievementController();
             if (eventElementController) eventElementController->StartEventController();
             isApplicationStarted = true;

@@ -15,6 +15,10 @@
 
 namespace bakehouse {
 
+class ShopElementController;
+class UpgradeElementController;
+class ManagerElementController;
+class StatisticElementController;
 class AchievementElementController;
 class EventElementController;
 class AchievementScreenUIMechanics;
@@ -22,11 +26,6 @@ class EventScreenUIMechanics;
 
 class ApplicationStart : public engine::Component {
 public:
-    engine::Ref<AchievementElementController> achievementElementController;  // achievements table
-    engine::Ref<EventElementController> eventElementController;              // daily objectives table
-    engine::Ref<AchievementScreenUIMechanics> achievementScreenUIMechanics;  // first achievements pass
-    engine::Ref<EventScreenUIMechanics> eventScreenUIMechanics;              // first objectives and login pass
-
     static bool isSignIn;
     static bool isLoadingSaveFile;
     static bool isCloudFileReady;
@@ -34,6 +33,17 @@ public:
     static bool isApplicationInitializing;
     static bool isApplicationStarted;
     static bool isNotified;
+
+    // What the game initialises once the record in force is final.
+    engine::Ref<ShopElementController> shopElementController;
+    engine::Ref<UpgradeElementController> upgradeElementController;
+    engine::Ref<ManagerElementController> managerElementController;
+    engine::Ref<StatisticElementController> statisticElementController;
+    engine::Ref<AchievementElementController> achievementElementController;
+    engine::Ref<EventElementController> eventElementController;
+    // What makes the first notification pass.
+    engine::Ref<AchievementScreenUIMechanics> achievementScreenUIMechanics;
+    engine::Ref<EventScreenUIMechanics> eventScreenUIMechanics;
 
     // Clears every flag (test fixtures, through engine::ResetProcessState).
     static void ResetFlags();
