@@ -9,7 +9,8 @@
 #include "scene/launch_options.hpp"
 
 int main(int argc, char* argv[]) {
-    const bakehouse::LaunchParse parsed = bakehouse::ParseLaunchOptions(std::vector<std::string>(argv + 1, argv + argc));
+    const bakehouse::LaunchParse parsed =
+        bakehouse::ParseLaunchOptions(std::vector<std::string>(argv + 1, argv + argc));
     if (!parsed.error.empty()) {
         std::fprintf(stderr, "bakehouse: %s (see bakehouse --help)\n", parsed.error.c_str());
         return 2;

@@ -11,4 +11,7 @@ enum PowerUpKind : int {
     NoBonus = 4,
 };
 
+// How long a drawn bonus runs, in seconds of the game clock.
+inline constexpr int PowerUpDurationSeconds = 900;
+
 }  // namespace bakehouse

@@ -1,9 +1,102 @@
 #include "economy/prestige_screen_ui.hpp"
 
+#include <cmath>
+#include <string>
+#include <string_view>
+
+#include "economy/store_element_controller.hpp"
+#include "engine/scene.hpp"
+#include "progress/event_element_controller.hpp"
+#include "state/player_properties.hpp"
 #include "state/save_data.hpp"
 
 namespace bakehouse {
+namespace {
+
+constexpr std::string_view ReadyLabel = "Prestige!";
+constexpr std::string_view ConfirmLabel = "Are you sure?";
+constexpr std::size_t CookiesMadeStatistic = 1;
+// Lifetime cookies worth the first chip; four times as many are worth two.
+constexpr double CookiesPerFirstChip = 111111111111.0;
+
+double LifetimeCookies() {
+    const auto& statistics = SaveData::current().statisticElements;
+    if (!statistics || statistics->size() <= CookiesMadeStatistic) return 0;
+    const StatisticElementPtr& cookiesMade = (*statistics)[CookiesMadeStatistic];
+    return cookiesMade ? cookiesMade->StatisticProgress : 0;
+}
+
+double ChipsAfterPrestige() { return std::pow(LifetimeCookies() / CookiesPerFirstChip, 0.5); }
+
+// Prestiging is worth it when it raises the whole number of chips, halves going to the
+// even number (the default rounding mode).
+bool RaisesRoundedChips(double chipsAfter, double chipsHeld) {
+    return chipsAfter > 0 && std::nearbyint(chipsAfter) > std::nearbyint(chipsHeld);
+}
+
+template <typename T>
+T* FindInScene(std::string_view name) {
+    engine::Scene* scene = engine::Scene::Active();
+    engine::GameObject* object = scene ? scene->Find(name) : nullptr;
+    return object ? object->GetComponent<T>() : nullptr;
+}
+
+void Show(const engine::Ref<engine::Text>& target, const std::string& text) {
+    if (target) target->text = text;
+}
+
+}  // namespace
 
 double PrestigeScreenUI::GetMultiplier() { return 1 + SaveData::current().prestigeChips / 5 / 100; }
+
+engine::Routine PrestigeScreenUI::UpdateScreenUI() {
+    // Reopening forgets a confirmation left pending when the screen closed.
+    if (auto* label = FindInScene<engine::Text>("PrestigeButtonText")) label->text = ReadyLabel;
+    while (isCanvasCurrentlyViewed) {
+        const double chipsHeld = SaveData::current().prestigeChips;
+        const double chipsAfter = ChipsAfterPrestige();
+        Show(CookiesMade, PlayerProperties::ParseDoubleToString(LifetimeCookies()));
+        Show(CurrentChips, PlayerProperties::ParseDoubleToString(chipsHeld));
+        Show(ChipsAfter, PlayerProperties::ParseDoubleToString(chipsAfter));
+        Show(CurrentMultiplier, PlayerProperties::ParseDoubleToString(chipsHeld / 5) + "%");
+        Show(NextMultiplier, PlayerProperties::ParseDoubleToString(chipsAfter / 5) + "%");
+        if (auto* button = FindInScene<engine::Button>("PrestigeButton"))
+            button->interactable = RaisesRoundedChips(chipsAfter, chipsHeld);
+        co_await engine::Wait{screenRefreshRate};
+    }
+}
+
+void PrestigeScreenUI::OnClick_Prestige() {
+    auto* label = FindInScene<engine::Text>("PrestigeButtonText");
+    if (!label) return;
+    if (label->text == ReadyLabel) {
+        label->text = ConfirmLabel;
+    } else if (label->text == ConfirmLabel) {
+        label->text = ReadyLabel;
+        SaveData::current().prestigeChips = ChipsAfterPrestige();
+        NewPrestige();
+    }
+}
+
+void PrestigeScreenUI::NewPrestige() {
+    SaveData& record = SaveData::current();
+    record.CookieCount = 0;
+    record.CookieDoughCount = 0;
+    record.CookiePerSecond = 0;
+    record.CookieDoughPerSecond = 0;
+    record.Level = 1;
+    record.LevelExp = 0;
+    record.StockPrice = 5;
+    record.CookieSpent = 0;
+    record.CookieSpentInCookieMarket = 0;
+    record.NumberOfShare = 0;
+    record.ShopMultiplier = "x1";
+    record.shopElements = ShopElementController::InitializeDefaultArrayStatic();
+    record.upgradeElements = UpgradeElementController::InitializeDefaultArrayStatic();
+    record.managerElements = ManagerElementController::InitializeDefaultArrayStatic();
+    // The next start measures its offline time from the prestige at the latest.
+    record.LastSavedTime = PlayerProperties::GetCurrentTimeInSeconds();
+    EventElementController::AssignThreeRandomEventsStatic();
+}
 
 }  // namespace bakehouse

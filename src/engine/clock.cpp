@@ -10,7 +10,10 @@ namespace engine {
 namespace {
 
 std::shared_ptr<WallClock>& wallClock() {
-    static std::shared_ptr<WallClock> clock = std::make_shared<SystemWallClock>();
+    static std::shared_ptr<WallClock> clock = [] {
+        RegisterProcessReset([] { Time::UseWallClock(nullptr); });
+        return std::make_shared<SystemWallClock>();
+    }();
     return clock;
 }
 
@@ -19,7 +22,10 @@ std::uint64_t TimeSeed() {
 }
 
 std::shared_ptr<RandomSource>& randomSource() {
-    static std::shared_ptr<RandomSource> source = std::make_shared<SeededRandom>(TimeSeed());
+    static std::shared_ptr<RandomSource> source = [] {
+        RegisterProcessReset([] { Random::UseSource(nullptr); });
+        return std::make_shared<SeededRandom>(TimeSeed());
+    }();
     return source;
 }
 

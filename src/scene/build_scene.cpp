@@ -4,6 +4,7 @@
 #include "scene/canvases.hpp"
 #include "scene/daily_canvas.hpp"
 #include "scene/game_logic.hpp"
+#include "scene/menu_canvas.hpp"
 
 namespace bakehouse {
 
@@ -13,6 +14,8 @@ void BuildScene(engine::Scene& scene, const LaunchOptions& /*options*/) {
     BuildLoadingCanvas(scene);
     BuildAchievementCanvas(scene);
     BuildDailyCanvas(scene);
+    // Last: the menu wires itself to the screens built before it.
+    scene::BuildMenuCanvas(scene);
 }
 
 }  // namespace bakehouse

@@ -14,7 +14,6 @@ constexpr engine::Color TipInk = palette::Paper;
 constexpr engine::Color TipPanel = engine::Color::Hex(0x5a3a22);
 constexpr engine::Color RateInk = engine::Color::Hex(0x9a6a3a);
 constexpr engine::Color BarTrack = engine::Color::Hex(0xf3e2c6);
-constexpr engine::Color BarHighlight = engine::Color::Hex(0xa06c3a);
 constexpr engine::Color MenuLip = engine::Color::Hex(0xd4bd98);
 constexpr engine::Color ShopLip = engine::Color::Hex(0xb5611a);
 constexpr engine::Color Shadow = engine::Color::Hex(0x4a2c17, 0.14f);
@@ -23,8 +22,8 @@ constexpr float ShadowDrop = 4;
 // A soft shadow under a card or button, so it sits on the page; added before it, drawn beneath.
 void AddShadow(engine::GameObject& parent, const std::string& under, Vec2 position, Vec2 size, Vec2 anchor,
                float radius, engine::Color color = Shadow, float drop = ShadowDrop) {
-    AddPanel(Add(parent, under + "Shadow", {position.x, position.y - drop}, size, anchor), color, radius).raycastTarget =
-        false;
+    AddPanel(Add(parent, under + "Shadow", {position.x, position.y - drop}, size, anchor), color, radius)
+        .raycastTarget = false;
 }
 
 // A card with a coloured frame: the frame is the object's image, the paper sits inside.
@@ -43,19 +42,19 @@ void AddTotalCard(engine::GameObject& canvas, const std::string& currency, const
                   engine::Color frame) {
     engine::GameObject& card = AddFramedCard(canvas, currency + "Panel", {x, -62}, {252, 96}, frame, Top, 18);
     AddImage(Add(card, currency + "Icon", {44, 0}, {56, 56}, Left), icon);
-    AddText(card, currency + "CountText", "", 30, {152, 14}, {164, 38}, palette::Chocolate, engine::TextAlign::Left,
+    AddText(card, currency + "CountText", "", 30, {162, 14}, {160, 38}, palette::Chocolate, engine::TextAlign::Left,
             Left)
         .bold = true;
-    AddImage(Add(card, currency + "PerSecondIcon", {82, -20}, {20, 20}, Left), "per_second");
-    AddText(card, currency + "PerSecondText", "", 18, {166, -20}, {136, 26}, RateInk, engine::TextAlign::Left, Left);
+    AddImage(Add(card, currency + "PerSecondIcon", {92, -20}, {20, 20}, Left), "per_second");
+    AddText(card, currency + "PerSecondText", "", 18, {174, -20}, {136, 26}, RateInk, engine::TextAlign::Left, Left);
 }
 
 void AddLevelRow(engine::GameObject& canvas) {
     AddImage(Add(canvas, "LevelStar", {-238, -143}, {44, 44}, Top), "star");
     AddText(canvas, "LevelText", "", 22, {-172, -143}, {84, 30}, palette::Chocolate, engine::TextAlign::Left, Top)
         .bold = true;
-    AddPanel(Add(canvas, "LevelSliderFrame", {52, -143}, {392, 26}, Top), palette::Crust, 13).raycastTarget = false;
-    engine::Slider& level = AddSlider(canvas, "LevelSlider", {52, -143}, {386, 20}, Top);
+    AddPanel(Add(canvas, "LevelSliderFrame", {66, -143}, {370, 26}, Top), palette::Crust, 13).raycastTarget = false;
+    engine::Slider& level = AddSlider(canvas, "LevelSlider", {66, -143}, {364, 20}, Top);
     level.background = BarTrack;
     level.fill = palette::Dough;
 }
@@ -69,8 +68,8 @@ void AddCookie(engine::GameObject& canvas) {
 
 // The timed bonus offer: a pill with the bonus badge and a line for the offer.
 void AddBonusOffer(engine::GameObject& canvas) {
-    engine::GameObject& offer = AddFramedCard(canvas, "AdTimedPowerUpPanel", {170, -202}, {176, 64}, palette::Dough,
-                                              {0.5f, 0.5f}, 32);
+    engine::GameObject& offer =
+        AddFramedCard(canvas, "AdTimedPowerUpPanel", {170, -202}, {176, 64}, palette::Dough, {0.5f, 0.5f}, 32);
     offer.AddComponent<engine::Button>().interactable = false;
     AddImage(Add(offer, "AdTimedPowerUpIcon", {34, 0}, {50, 50}, Left), "bonus");
     AddText(offer, "AdTimedPowerUpText", "", 15, {112, 0}, {104, 48}, palette::Chocolate, engine::TextAlign::Left, Left)
@@ -81,7 +80,8 @@ void AddTipLine(engine::GameObject& canvas) {
     AddShadow(canvas, "TipPanel", {0, 192}, {508, 56}, Bottom, 14);
     engine::GameObject& tip = Add(canvas, "TipPanel", {0, 192}, {508, 56}, Bottom);
     AddPanel(tip, TipPanel, 14).raycastTarget = false;
-    engine::Text& line = AddText(tip, "TipText", "", 18, {0, 0}, {472, 48}, TipInk, engine::TextAlign::Left);
+    AddImage(Add(tip, "TipIcon", {30, 0}, {34, 34}, Left), "tip");
+    engine::Text& line = AddText(tip, "TipText", "", 18, {22, 0}, {432, 48}, TipInk, engine::TextAlign::Left);
     line.wrap = true;
 }
 
@@ -103,11 +103,10 @@ engine::Button& AddBottomButton(engine::GameObject& bar, std::string name, std::
 
 void AddBottomBar(engine::GameObject& canvas) {
     engine::GameObject& bar = Add(canvas, "BGCanvasImageBottom", {0, 70}, {540, 140}, Bottom);
-    AddPanel(bar, palette::Crust, 0).raycastTarget = false;
-    AddPanel(Add(bar, "Highlight", {0, -2}, {540, 4}, Top), BarHighlight, 0).raycastTarget = false;
+    AddImage(bar, "bar_wood");
 
-    engine::Button& menu = AddBottomButton(bar, "MenuButton", "Menu", -131, palette::Paper, MenuLip,
-                                         palette::Chocolate, "icon_menu");
+    engine::Button& menu =
+        AddBottomButton(bar, "MenuButton", "Menu", -131, palette::Paper, MenuLip, palette::Chocolate, "icon_menu");
     engine::GameObject& dot = Add(menu.gameObject(), "MenuNotificationDot", {-12, -8}, {30, 30}, {1, 1});
     AddImage(dot, "notification_dot");
     dot.SetActive(false);

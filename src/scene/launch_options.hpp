@@ -12,7 +12,7 @@ struct LaunchOptions {
     std::filesystem::path dataFolder;   // --data-dir: the persistent data folder (empty: the platform's own)
     std::filesystem::path cloudFolder;  // --cloud-dir: the folder that holds the cloud copy
     int windowWidth = 0;                // --window WxH (0: fitted to the display)
-    int windowHeight = 0;
+    int windowHeight = 0;               // the H of --window
     double runForSeconds = 0;           // --run-for: quit normally after that long (0: when closed)
     std::filesystem::path screenshot;   // --screenshot: the last frame as PNG on quit
     bool help = false;                  // --help

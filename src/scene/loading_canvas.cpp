@@ -28,7 +28,9 @@ private:
         const double start = scene().scheduler().Now();
         while (canvas && canvas->enabled) {
             const double elapsed = scene().scheduler().Now() - start;
-            if (cookie) cookie->transform.localEulerAngles.z = -static_cast<float>(std::fmod(elapsed * TurnDegreesPerSecond, 360));
+            if (cookie)
+                cookie->transform.localEulerAngles.z =
+                    -static_cast<float>(std::fmod(elapsed * TurnDegreesPerSecond, 360));
             for (std::size_t i = 0; i < dots.size(); ++i) {
                 const double phase = elapsed / DotWaveSeconds - static_cast<double>(i) * 0.18;
                 const float swell = static_cast<float>(std::max(0.0, std::sin(2 * std::numbers::pi * phase)));

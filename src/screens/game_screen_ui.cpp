@@ -1,14 +1,18 @@
 #include "screens/game_screen_ui.hpp"
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cmath>
 #include <cstdio>
 #include <string_view>
 
 #include "screens/game_screen_ui_mechanics.hpp"
+#include "economy/power_up.hpp"
 #include "engine/clock.hpp"
 #include "progress/achievement_screen_ui.hpp"
 #include "progress/event_screen_ui.hpp"
+#include "screens/menu_screen_ui.hpp"
 #include "screens/shop_screen_ui.hpp"
 #include "state/application_start.hpp"
 #include "services/play_services.hpp"
@@ -37,6 +41,13 @@ std::string Rate(std::string_view format, double value) {
     return PlayerMessage::Format(format, {PlayerProperties::ParseDoubleToString(value)});
 }
 
+// "07" for 7: at least two digits.
+std::string TwoDigits(std::int64_t value) {
+    std::array<char, 24> digits{};
+    std::snprintf(digits.data(), digits.size(), "%02lld", static_cast<long long>(value));
+    return digits.data();
+}
+
 std::string WholeNumber(double value) {
     std::array<char, 32> digits{};
     std::snprintf(digits.data(), digits.size(), "%.0f", std::trunc(value));
@@ -52,6 +63,10 @@ void GameScreenUI::Start() {
 
 void GameScreenUI::BakeCookie() {
     if (gameScreenUIMechanics) gameScreenUIMechanics->MakeCookieOnClick();
+}
+
+void GameScreenUI::ToggleMainMenuCanvas() {
+    if (menuScreenUI) menuScreenUI->ToggleMenuScreenCanvas(false);
 }
 
 void GameScreenUI::ToggleShopScreenCanvas() {
@@ -92,6 +107,54 @@ void GameScreenUI::EnableNotification() {
 
 void GameScreenUI::DisableNotification() {
     if (!Notifications.empty() && Notifications[0]) Notifications[0]->enabled = false;
+}
+
+void GameScreenUI::ShowAdBonusCanvas() {
+    if (AdBonusButton) AdBonusButton->SetActive(true);
+    if (AdTimer) AdTimer->enabled = true;
+    if (AdBonusButtonImg) AdBonusButtonImg->enabled = true;
+}
+
+void GameScreenUI::HideAdBonusCanvas() {
+    if (AdTimer) AdTimer->enabled = false;
+    if (AdBonusButtonImg) AdBonusButtonImg->enabled = false;
+    if (AdBonusButton) AdBonusButton->SetActive(false);
+}
+
+void GameScreenUI::DisableAdButton() {
+    if (AdBonusButtonButton) AdBonusButtonButton->interactable = false;
+}
+
+void GameScreenUI::EnableAdButton() {
+    if (AdBonusButtonButton) AdBonusButtonButton->interactable = true;
+}
+
+void GameScreenUI::UpdatePowerUp() {
+    const int kind = SaveData::current().PowerUp;
+    // A kind outside the table (a damaged save) keeps the icon as it is.
+    if (kind < 0 || !AdTimedPowerUpImage) return;
+    const auto index = static_cast<std::size_t>(kind);
+    if (index < AdImage.size()) AdTimedPowerUpImage->sprite = AdImage[index];
+    if (index < Colors.size()) AdTimedPowerUpImage->color = Colors[index];
+}
+
+void GameScreenUI::SetPowerUp() {
+    const SaveData& record = SaveData::current();
+    // In 64 bits, so a damaged activation time cannot overflow; the last pass of a
+    // bonus may come just after its end, and shows 00:00 rather than a negative time.
+    const std::int64_t left = std::max<std::int64_t>(
+        0, std::int64_t{record.PowerUpActivatedTime} - PlayerProperties::GetCurrentTimeInSeconds() +
+               PowerUpDurationSeconds);
+    const std::int64_t minutes = left / 60;
+    Write(AdTimer, "x2 Bonus: " + TwoDigits(minutes) + ":" + TwoDigits(left - 60 * minutes));
+}
+
+void GameScreenUI::ResetPowerUp() {
+    if (AdTimedPowerUpImage) {
+        if (AdImage.size() > NoBonus) AdTimedPowerUpImage->sprite = AdImage[NoBonus];
+        if (Colors.size() > NoBonus) AdTimedPowerUpImage->color = Colors[NoBonus];
+    }
+    Write(AdTimer, "x2 Bonus Ready!");
 }
 
 engine::Routine GameScreenUI::WaitForLoad() {

@@ -15,6 +15,7 @@
 namespace bakehouse {
 
 class GameScreenUIMechanics;
+class MenuScreenUI;
 class ShopScreenUI;
 
 class GameScreenUI : public engine::Component {
@@ -32,6 +33,7 @@ public:
     engine::Ref<engine::Text> CookieDoughText;
     engine::Ref<engine::Text> CookiePerSecondText;
     engine::Ref<engine::Text> CookieDoughPerSecondText;
+    engine::Ref<MenuScreenUI> menuScreenUI;
     engine::Ref<ShopScreenUI> shopScreenUI;
     engine::Ref<GameScreenUIMechanics> gameScreenUIMechanics;
     engine::Ref<engine::Text> LevelText;
@@ -45,10 +47,24 @@ public:
 
     // The big cookie's press.
     void BakeCookie();
+    // The menu button.
+    void ToggleMainMenuCanvas();
     // The shop button.
     void ToggleShopScreenCanvas();
     // The sign-out control.
     void logout();
+
+    // The timed bonus's offer: shown while no bonus runs, pressable unless one runs.
+    void ShowAdBonusCanvas();
+    void HideAdBonusCanvas();
+    void DisableAdButton();
+    void EnableAdButton();
+    // The running kind's icon and colour.
+    void UpdatePowerUp();
+    // The countdown of the running bonus, "x2 Bonus: mm:ss".
+    void SetPowerUp();
+    // The idle icon and "x2 Bonus Ready!".
+    void ResetPowerUp();
 
     void SetCookieText(double value);
     void SetCookieDoughText(double value);

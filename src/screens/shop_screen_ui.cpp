@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "screens/menu_screen_ui.hpp"
 #include "screens/tab_groups.hpp"
 #include "state/save_data.hpp"
 
@@ -47,6 +48,10 @@ void SetTabColor(const std::vector<engine::Ref<TabButton>>& tabs, Page page, eng
 
 void ShopScreenUI::ToggleShopScreenCanvas() {
     if (MenuSounds) MenuSounds->Play();
+    if (menuScreenUI && menuScreenUI->IsMenuOpen()) {
+        menuScreenUI->CloseAllCanvas();
+        menuScreenUI->ToggleMenuScreenCanvas(true);
+    }
     isShopBeingViewed = !isShopBeingViewed;
     if (ShopScreenCanvas) ShopScreenCanvas->enabled = !ShopScreenCanvas->enabled;
 

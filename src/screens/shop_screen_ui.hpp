@@ -17,6 +17,7 @@
 
 namespace bakehouse {
 
+class MenuScreenUI;
 class TabButton;
 
 class ShopScreenUI : public engine::Component, public ShopScreenView {
@@ -32,6 +33,7 @@ public:
     engine::Ref<engine::AudioSource> MenuSounds;  // opening, closing, multiplier changes
     std::string PreviousMultiplier = "x1";        // the label before its latest change
     bool isShopBeingViewed = false;
+    engine::Ref<MenuScreenUI> menuScreenUI;  // closed when the shop opens
 
     // Opens a closed shop, closes an open one.
     void ToggleShopScreenCanvas();

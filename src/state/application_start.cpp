@@ -2,15 +2,17 @@
 
 #include <string_view>
 
+#include "economy/offline_screen_ui.hpp"
+#include "economy/store_element_controller.hpp"
 #include "engine/platform.hpp"
 #include "engine/scene.hpp"
-#include "economy/store_element_controller.hpp"
 #include "engine/widgets.hpp"
 #include "progress/achievement_element_controller.hpp"
 #include "progress/achievement_screen_ui_mechanics.hpp"
 #include "progress/event_element_controller.hpp"
 #include "progress/event_screen_ui_mechanics.hpp"
 #include "progress/statistic_element_controller.hpp"
+#include "screens/menu_screen_ui_mechanics.hpp"
 #include "services/game_services_client.hpp"
 #include "services/play_services.hpp"
 #include "services/save_manager.hpp"
@@ -59,6 +61,15 @@ void ShowGameScreen(const engine::Scene& scene) {
     if (auto* canvas = FindWidget<engine::Canvas>(scene, "LoadingCanvas")) canvas->enabled = false;
     for (std::string_view name : {"ShopButton", "MenuButton", "AdTimedPowerUpPanel"})
         if (auto* button = FindWidget<engine::Button>(scene, name)) button->interactable = true;
+}
+
+// Merges a saved catalogue with its default table and builds its shop rows.
+void StartCatalogue(StoreElementController* controller, OptionalArray<ShopElementPtr>& catalogue, int index) {
+    if (!controller) {
+        engine::Log::Warning("A shop catalogue has no controller in the scene; it keeps its saved form.");
+        return;
+    }
+    catalogue = controller->StartElementController(catalogue, index);
 }
 
 }  // namespace
@@ -145,14 +156,16 @@ engine::Routine ApplicationStart::InitializeGame() {
             // order: sound level, offline earnings (before the catalogues, so that they use
             // the rates stored in the record), producers, upgrades, mixers, statistics,
             // achievements, daily events.
+            if (menuScreenUIMechanics) menuScreenUIMechanics->InitializeSavedVolume();
+            if (offlineScreenUI) offlineScreenUI->ToggleOfflineCanvasFirstTime();
             SaveData& record = SaveData::current();
-            if (shopElementController)
-                record.shopElements = shopElementController->StartElementController(record.shopElements, 0);
-            if (upgradeElementController)
-                record.upgradeElements = upgradeElementController->StartElementController(record.upgradeElements, 1);
-            if (managerElementController)
-                record.managerElements = managerElementController->StartElementController(record.managerElements, 2);
-            if (statisticElementController) statisticElementController->StartStatisticElementController();
+            StartCatalogue(shopElementController.get(), record.shopElements, StoreElementController::kProducers);
+            StartCatalogue(upgradeElementController.get(), record.upgradeElements, StoreElementController::kUpgrades);
+            StartCatalogue(managerElementController.get(), record.managerElements, StoreElementController::kMixers);
+            if (statisticElementController)
+                statisticElementController->StartStatisticElementController();
+            else
+                engine::Log::Warning("The statistics have no controller in the scene; they keep their saved form.");
             if (achievementElementController) achievementElementController->StartAchievementController();
             if (eventElementController) eventElementController->StartEventController();
             isApplicationStarted = true;

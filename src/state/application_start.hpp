@@ -15,17 +15,31 @@
 
 namespace bakehouse {
 
-class ShopElementController;
-class UpgradeElementController;
-class ManagerElementController;
-class StatisticElementController;
 class AchievementElementController;
-class EventElementController;
 class AchievementScreenUIMechanics;
+class EventElementController;
 class EventScreenUIMechanics;
+class ManagerElementController;
+class MenuScreenUIMechanics;
+class OfflineScreenUI;
+class ShopElementController;
+class StatisticElementController;
+class UpgradeElementController;
 
 class ApplicationStart : public engine::Component {
 public:
+    // What the game initialises once the record in force is final.
+    engine::Ref<OfflineScreenUI> offlineScreenUI;                            // offline earnings at start
+    engine::Ref<ShopElementController> shopElementController;                // producers catalogue
+    engine::Ref<UpgradeElementController> upgradeElementController;          // upgrades catalogue
+    engine::Ref<ManagerElementController> managerElementController;          // mixers catalogue
+    engine::Ref<StatisticElementController> statisticElementController;      // statistics table
+    engine::Ref<AchievementElementController> achievementElementController;  // achievements table
+    engine::Ref<EventElementController> eventElementController;              // daily objectives table
+    engine::Ref<MenuScreenUIMechanics> menuScreenUIMechanics;                // saved sound level
+    engine::Ref<AchievementScreenUIMechanics> achievementScreenUIMechanics;  // first achievements pass
+    engine::Ref<EventScreenUIMechanics> eventScreenUIMechanics;              // first objectives and login pass
+
     static bool isSignIn;
     static bool isLoadingSaveFile;
     static bool isCloudFileReady;
@@ -33,17 +47,6 @@ public:
     static bool isApplicationInitializing;
     static bool isApplicationStarted;
     static bool isNotified;
-
-    // What the game initialises once the record in force is final.
-    engine::Ref<ShopElementController> shopElementController;
-    engine::Ref<UpgradeElementController> upgradeElementController;
-    engine::Ref<ManagerElementController> managerElementController;
-    engine::Ref<StatisticElementController> statisticElementController;
-    engine::Ref<AchievementElementController> achievementElementController;
-    engine::Ref<EventElementController> eventElementController;
-    // What makes the first notification pass.
-    engine::Ref<AchievementScreenUIMechanics> achievementScreenUIMechanics;
-    engine::Ref<EventScreenUIMechanics> eventScreenUIMechanics;
 
     // Clears every flag (test fixtures, through engine::ResetProcessState).
     static void ResetFlags();

@@ -256,6 +256,16 @@ TEST_F(ShopPricingTest, AHiddenListKeepsTheTextsOfItsLastRefresh) {
     EXPECT_EQ(Mixer(0).Price, 0);
 }
 
+TEST_F(ShopPricingTest, ARebuiltListIsFoundAgain) {
+    mechanics->UpdateManagerPricing();
+    scene.Destroy(scene.Find("ManagerContent"));
+    scene.Update();
+    engine::GameObject& rebuilt = scene.AddRoot("ManagerContent");
+    for (int row = 0; row < 17; ++row) rebuilt.AddChild(testing::MakeShopRow());
+    mechanics->UpdateManagerPricing();
+    EXPECT_EQ(Row("ManagerContent", 16).Price->text, "1.000Qi");
+}
+
 TEST_F(ShopPricingTest, WithoutTheShopScreenTheRecordGivesTheBatch) {
     mechanics->shopScreenUI = nullptr;
     record().ShopMultiplier = "x10";

@@ -28,8 +28,8 @@ struct Outcome {
 Outcome Launch(const std::string& environment, const std::string& arguments, const fs::path& folder) {
     const fs::path output = folder / "output.txt";
     const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy " +
-                                environment + " '" +
-                                Launcher.string() + "' " + arguments + " >'" + output.string() + "' 2>&1";
+                                environment + " '" + Launcher.string() + "' " + arguments + " >'" + output.string() +
+                                "' 2>&1";
     const int raw = std::system(command.c_str());
     std::ifstream in(output);
     std::stringstream text;
@@ -51,9 +51,9 @@ struct LauncherTest : ::testing::Test {
 TEST_F(LauncherTest, RunsHeadlessForTwoSecondsAndLeavesAScreenshotOfTheAskedSize) {
     const fs::path shot = folder / "shots" / "loading.png";
     const fs::path data = folder / "data";
-    const Outcome run = Launch("SDL_VIDEODRIVER=offscreen", "--window 360x640 --run-for 2 --data-dir '" + data.string() + "' --screenshot '" +
-                                   shot.string() + "'",
-                           folder);
+    const Outcome run = Launch(
+        "SDL_VIDEODRIVER=offscreen",
+        "--window 360x640 --run-for 2 --data-dir '" + data.string() + "' --screenshot '" + shot.string() + "'", folder);
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_TRUE(fs::exists(data / "bakehouse.log")) << "the data folder is the one asked for";
 
@@ -67,8 +67,8 @@ TEST_F(LauncherTest, RunsHeadlessForTwoSecondsAndLeavesAScreenshotOfTheAskedSize
     // Not blank: a drawn screen has many colours (a cleared one has one).
     std::set<std::uint32_t> colours;
     for (int y = 0; y < image->h; y += 2) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(image->pixels) +
-                                                                  y * image->pitch);
+        const auto* row =
+            reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(image->pixels) + y * image->pitch);
         for (int x = 0; x < image->w; x += 2) colours.insert(row[x]);
     }
     SDL_FreeSurface(image);
@@ -82,14 +82,15 @@ TEST_F(LauncherTest, WithoutADisplayItSaysWhatToDoUnlessAScreenshotIsAskedFor) {
     EXPECT_NE(refused.output.find("No display to show the game on"), std::string::npos) << refused.output;
     EXPECT_NE(refused.output.find("--screenshot FILE or SDL_VIDEODRIVER=offscreen"), std::string::npos);
 
-    const Outcome shot = Launch("", data + " --run-for 0.5 --screenshot '" + (folder / "shot.png").string() + "'", folder);
+    const Outcome shot =
+        Launch("", data + " --run-for 0.5 --screenshot '" + (folder / "shot.png").string() + "'", folder);
     EXPECT_EQ(shot.status, 0) << shot.output;
     EXPECT_TRUE(fs::exists(folder / "shot.png"));
 }
 
 TEST_F(LauncherTest, OffscreenByRequestRunsWithoutAScreenshot) {
-    const Outcome run = Launch("SDL_VIDEODRIVER=offscreen", "--run-for 0.5 --data-dir '" + (folder / "data").string() + "'",
-                           folder);
+    const Outcome run =
+        Launch("SDL_VIDEODRIVER=offscreen", "--run-for 0.5 --data-dir '" + (folder / "data").string() + "'", folder);
     EXPECT_EQ(run.status, 0) << run.output;
 }
 

@@ -7,12 +7,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <limits>
 #include <memory>
 
 #include "engine/platform.hpp"
 #include "engine/scene.hpp"
 #include "engine/sdl/draw_list.hpp"
+#include "engine/sdl/frame_timing.hpp"
+#include "engine/sdl/handles.hpp"
 #include "engine/sdl/mixer_audio.hpp"
 #include "engine/sdl/painter.hpp"
 #include "engine/sdl/pointer_events.hpp"
@@ -20,18 +21,7 @@
 namespace engine::sdl {
 namespace {
 
-constexpr double Never = std::numeric_limits<double>::infinity();
 constexpr Vec2 LogicalScreen{540, 960};
-
-struct WindowDeleter {
-    void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
-};
-struct RendererDeleter {
-    void operator()(SDL_Renderer* renderer) const { SDL_DestroyRenderer(renderer); }
-};
-struct SurfaceDeleter {
-    void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
-};
 
 // Engine time as the loop hands it out: set once per wake-up, so every routine of a
 // frame sees the same instant.
@@ -62,7 +52,8 @@ bool Offscreen() {
 // without a display looking at nothing, so that case is refused with a hint.
 bool OpenVideo(bool mayRunOffscreen) {
     const char* requested = SDL_GetHint(SDL_HINT_VIDEODRIVER);
-    const bool offscreenRequested = requested && (std::string(requested) == "offscreen" || std::string(requested) == "dummy");
+    const bool offscreenRequested =
+        requested && (std::string(requested) == "offscreen" || std::string(requested) == "dummy");
     std::string reason = "no display found";
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
         if (!Offscreen() || offscreenRequested || mayRunOffscreen) return true;
@@ -115,19 +106,28 @@ SDL_Point FittedWindowSize() {
 class Session {
 public:
     Session(SDL_Window* window, SDL_Renderer* renderer, Scene& scene, LoopClock& clock, Painter& painter)
-        : window_(window), renderer_(renderer), scene_(scene), clock_(clock), painter_(painter),
-          origin_(SDL_GetPerformanceCounter()) {
+        : window_(window),
+          renderer_(renderer),
+          scene_(scene),
+          clock_(clock),
+          painter_(painter),
+          origin_(SDL_GetPerformanceCounter()),
+          mainThread_(SDL_ThreadID()) {
         RefreshViewport();
         RefreshRate();
         clock_.Set(Now());
+        SDL_AddEventWatch(&Session::Watch, this);
     }
+    ~Session() { SDL_DelEventWatch(&Session::Watch, this); }
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
 
     // Sleeps until the next routine wake-up, frame or input, then runs the frame, until
     // the window closes or `seconds` (if above 0) have passed.
     void Run(double seconds) {
         const double end = seconds > 0 ? Now() + seconds : Never;
         while (!quit_) {
-            WaitUntil(NextDeadline(end));
+            WaitUntil(NextWakeUp(scene_.scheduler(), timing_, end));
             const double now = Now();
             quit_ = quit_ || now >= end;
             clock_.Set(now);
@@ -141,14 +141,20 @@ public:
         if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ignored);
         painter_.Draw(BuildDrawList(scene_, viewport_), viewport_);
         const int width = static_cast<int>(viewport_.pixels.x), height = static_cast<int>(viewport_.pixels.y);
-        std::unique_ptr<SDL_Surface, SurfaceDeleter> shot(
-            SDL_CreateRGBSurfaceWithFormat(0, width, height, 24, SDL_PIXELFORMAT_RGB24));
+        SurfacePtr shot(SDL_CreateRGBSurfaceWithFormat(0, width, height, 24, SDL_PIXELFORMAT_RGB24));
         if (!shot || SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB24, shot->pixels, shot->pitch) != 0 ||
             IMG_SavePNG(shot.get(), file.string().c_str()) != 0) {
             Log::Error("The screenshot " + file.string() + " could not be written: " + SDL_GetError());
             return false;
         }
         return true;
+    }
+
+    // The quit hooks, once: a phone may end the game before the loop gets to it.
+    void Quit() {
+        if (quitHooksRun_) return;
+        quitHooksRun_ = true;
+        scene_.Quit();
     }
 
     long framesDrawn() const { return framesDrawn_; }
@@ -158,17 +164,6 @@ public:
     }
 
 private:
-    double NextDeadline(double end) const {
-        double deadline = end;
-        const Scheduler& scheduler = scene_.scheduler();
-        if (const double wake = scheduler.NextWake(); wake >= 0) {
-            // A wake-up due already was asked for by a routine waiting for the next frame.
-            deadline = std::min(deadline, wake <= scheduler.Now() ? scheduler.Now() + frameInterval_ : wake);
-        }
-        if (framePending_ && !background_) deadline = std::min(deadline, lastPresent_ + frameInterval_);
-        return deadline;
-    }
-
     void WaitUntil(double deadline) {
         SDL_Event event;
         int got = 0;
@@ -186,8 +181,11 @@ private:
     void Handle(const SDL_Event& event) {
         pointers_.Feed(event, viewport_, scene_.input());
         switch (event.type) {
-            case SDL_QUIT:
-            case SDL_APP_TERMINATING: quit_ = true; break;
+            case SDL_QUIT: quit_ = true; break;
+            case SDL_APP_TERMINATING:
+                Quit();
+                quit_ = true;
+                break;
             case SDL_APP_WILLENTERBACKGROUND: SetBackground(true); break;
             case SDL_APP_DIDENTERFOREGROUND: SetBackground(false); break;
             case SDL_RENDER_TARGETS_RESET:
@@ -209,11 +207,23 @@ private:
         }
     }
 
+    // A phone may suspend or end the game as soon as it has announced it, before the event
+    // reaches the queue's reader; on the game's own thread it is handled at once. (The
+    // queued copy then finds it done.)
+    static int SDLCALL Watch(void* session, SDL_Event* event) {
+        auto& self = *static_cast<Session*>(session);
+        const bool urgent = event->type == SDL_APP_WILLENTERBACKGROUND || event->type == SDL_APP_TERMINATING;
+        if (urgent && SDL_ThreadID() == self.mainThread_) self.Handle(*event);
+        return 1;
+    }
+
     void SetBackground(bool background) {
         if (background == background_) return;
         background_ = background;
         if (background) pointers_.CancelAll(scene_.input());
         scene_.Pause(background);
+        // Nothing is drawn in the background; the screen is drawn afresh on return.
+        timing_.framePending = false;
         onScreenValid_ = false;
     }
 
@@ -221,17 +231,17 @@ private:
         if (background_) return;
         DrawList frame = BuildDrawList(scene_, viewport_);
         if (onScreenValid_ && frame == onScreen_) {
-            framePending_ = false;
+            timing_.framePending = false;
             return;
         }
-        framePending_ = true;
-        if (now < lastPresent_ + frameInterval_) return;  // at most one frame per display refresh
+        timing_.framePending = true;
+        if (now < timing_.lastPresent + timing_.interval) return;  // at most one frame per display refresh
         painter_.Draw(frame, viewport_);
         SDL_RenderPresent(renderer_);
         onScreen_ = std::move(frame);
         onScreenValid_ = true;
-        framePending_ = false;
-        lastPresent_ = now;
+        timing_.framePending = false;
+        timing_.lastPresent = now;
         ++framesDrawn_;
     }
 
@@ -247,7 +257,7 @@ private:
     void RefreshRate() {
         SDL_DisplayMode mode;
         const bool known = SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0;
-        frameInterval_ = 1.0 / (known ? mode.refresh_rate : 60);
+        timing_.interval = 1.0 / (known ? mode.refresh_rate : 60);
     }
 
     SDL_Window* window_;
@@ -256,15 +266,15 @@ private:
     LoopClock& clock_;
     Painter& painter_;
     Uint64 origin_;
+    SDL_threadID mainThread_;
     Viewport viewport_;
     PointerEvents pointers_;
     DrawList onScreen_;
     bool onScreenValid_ = false;
-    bool framePending_ = false;
     bool background_ = false;
     bool quit_ = false;
-    double frameInterval_ = 1.0 / 60;
-    double lastPresent_ = -Never;
+    bool quitHooksRun_ = false;
+    FrameTiming timing_;
     long framesDrawn_ = 0;
 };
 
@@ -293,17 +303,21 @@ int Run(const RunOptions& options) {
     const SDL_Point fitted = offscreen ? SDL_Point{540, 960} : FittedWindowSize();
     const int width = options.windowWidth > 0 ? options.windowWidth : fitted.x;
     const int height = options.windowHeight > 0 ? options.windowHeight : fitted.y;
-    std::unique_ptr<SDL_Window, WindowDeleter> window(
-        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+    WindowPtr window(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                      height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
     if (!window) {
         Log::Error(std::string("The game's window did not open: ") + SDL_GetError());
         return 1;
     }
-    // Offscreen there is no GPU to ask for; the software renderer draws into memory.
-    std::unique_ptr<SDL_Renderer, RendererDeleter> renderer(
-        offscreen ? nullptr : SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
-    if (!renderer) renderer.reset(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_SOFTWARE));
+    // Offscreen there is no GPU to ask for: the software renderer draws into the window's
+    // own memory, without a GL stack to present it.
+    RendererPtr renderer(
+        offscreen ? nullptr
+                  : SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
+    if (!renderer) {
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        renderer.reset(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_SOFTWARE));
+    }
     if (!renderer) {
         Log::Error(std::string("No renderer for the game's window: ") + SDL_GetError());
         return 1;
@@ -320,9 +334,9 @@ int Run(const RunOptions& options) {
         scene.Begin();
         session.Run(options.runForSeconds);
         if (!options.screenshot.empty() && !session.SaveScreenshot(options.screenshot)) status = 1;
-        scene.Quit();
+        session.Quit();
         char summary[80];
-        std::snprintf(summary, sizeof summary, "Drew %ld frames in %.1f s.", session.framesDrawn(), session.Now());
+        std::snprintf(summary, sizeof summary, "Frames drawn: %ld in %.1f s.", session.framesDrawn(), session.Now());
         Log::Info(summary);
     }
     return status;

@@ -15,8 +15,8 @@ namespace engine::sdl {
 
 struct RunOptions {
     std::string title = "Bakehouse";
-    int windowWidth = 0;                // with windowHeight; 0 fits the portrait screen to the display
-    int windowHeight = 0;
+    int windowWidth = 0;                // the window's size in the platform's points;
+    int windowHeight = 0;               // 0 for both fits the portrait screen to the display
     std::filesystem::path dataFolder;   // empty: SDL's per-user preference folder for the game
     double runForSeconds = 0;           // above 0: quit after that long, as closing the window does
     std::filesystem::path screenshot;   // the last frame as PNG on quit; runs offscreen without a display

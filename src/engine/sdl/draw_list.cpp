@@ -71,28 +71,29 @@ bool ClipToLists(const GameObject& object, const Affine2D& sceneToPixels, PixelR
     return own.width > 0 && own.height > 0;
 }
 
-void AddImage(const Image& image, const Button* button, const Placement& at, DrawList& list) {
-    if (!image.enabled || image.fillAmount <= 0) return;
+DrawItem Placed(DrawKind kind, const Placement& at) {
     DrawItem item;
-    item.kind = image.sprite.empty() ? DrawKind::Panel : DrawKind::Sprite;
+    item.kind = kind;
     item.toPixels = at.toPixels;
     item.area = at.area;
+    item.clip = at.clip;
+    return item;
+}
+
+void AddImage(const Image& image, const Button* button, const Placement& at, DrawList& list) {
+    if (!image.enabled || image.fillAmount <= 0) return;
+    DrawItem item = Placed(image.sprite.empty() ? DrawKind::Panel : DrawKind::Sprite, at);
     item.color = button ? Multiply(image.color, ButtonTint(*button)) : image.color;
     item.fill = std::min(image.fillAmount, 1.0f);
     item.cornerRadius = image.cornerRadius;
     item.content = image.sprite;
-    item.clip = at.clip;
     if (item.color.a > 0) list.push_back(std::move(item));
 }
 
 void AddSlider(const Slider& slider, const Placement& at, DrawList& list) {
-    DrawItem track;
-    track.kind = DrawKind::Panel;
-    track.toPixels = at.toPixels;
-    track.area = at.area;
+    DrawItem track = Placed(DrawKind::Panel, at);
     track.color = slider.background;
     track.cornerRadius = slider.cornerRadius;
-    track.clip = at.clip;
     list.push_back(track);
     const float share = std::clamp(slider.normalized(), 0.0f, 1.0f);
     if (share <= 0) return;
@@ -104,17 +105,13 @@ void AddSlider(const Slider& slider, const Placement& at, DrawList& list) {
 
 void AddText(const Text& text, const Placement& at, DrawList& list) {
     if (!text.enabled || text.text.empty() || text.color.a <= 0 || text.fontSize <= 0) return;
-    DrawItem item;
-    item.kind = DrawKind::Text;
-    item.toPixels = at.toPixels;
-    item.area = at.area;
+    DrawItem item = Placed(DrawKind::Text, at);
     item.color = text.color;
     item.content = text.text;
     item.fontSize = text.fontSize;
     item.bold = text.bold;
     item.wrap = text.wrap;
     item.alignment = text.alignment;
-    item.clip = at.clip;
     list.push_back(std::move(item));
 }
 
@@ -132,7 +129,8 @@ DrawList BuildDrawList(const Scene& scene, const Viewport& viewport) {
         at.toPixels = ObjectToPixels(*object, sceneToPixels);
         const Vec2 size = object->Size();
         at.area = {-object->transform.pivot.x * size.x, -object->transform.pivot.y * size.y, size.x, size.y};
-        if (const Image* image = object->GetComponent<Image>()) AddImage(*image, object->GetComponent<Button>(), at, list);
+        if (const Image* image = object->GetComponent<Image>())
+            AddImage(*image, object->GetComponent<Button>(), at, list);
         if (const Slider* slider = object->GetComponent<Slider>()) AddSlider(*slider, at, list);
         if (const Text* text = object->GetComponent<Text>()) AddText(*text, at, list);
     }

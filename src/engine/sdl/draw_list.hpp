@@ -31,9 +31,9 @@ struct DrawItem {
     Affine2D toPixels;  // the object's frame (origin at its pivot, y up) to pixels
     Rect area;          // the part of the object's frame to cover
     Color color;
-    float fill = 1;           // share drawn from the left
-    float cornerRadius = 0;   // panels, in scene units
-    std::string content;      // sprite name, or the text
+    float fill = 1;          // share drawn from the left
+    float cornerRadius = 0;  // panels, in scene units
+    std::string content;     // sprite name, or the text
     int fontSize = 0;
     bool bold = false;
     bool wrap = false;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/platform.hpp"
+#include "engine/sdl/handles.hpp"
 
 namespace engine::sdl {
 namespace {
@@ -24,19 +25,6 @@ constexpr SDL_Color BarColor{0x2e, 0x1c, 0x10, 0xff};
 // Drawn frames a texture survives unused before it is freed.
 constexpr std::uint64_t KeepUnusedFrames = 60;
 
-struct TextureDeleter {
-    void operator()(SDL_Texture* texture) const { SDL_DestroyTexture(texture); }
-};
-struct SurfaceDeleter {
-    void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
-};
-struct FontDeleter {
-    void operator()(TTF_Font* font) const { TTF_CloseFont(font); }
-};
-using TexturePtr = std::unique_ptr<SDL_Texture, TextureDeleter>;
-using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
-using FontPtr = std::unique_ptr<TTF_Font, FontDeleter>;
-
 struct CachedTexture {
     TexturePtr texture;  // null when making it failed; the failure is not retried every frame
     int width = 0;
@@ -44,7 +32,9 @@ struct CachedTexture {
     std::uint64_t lastUsed = 0;
 };
 
-std::uint8_t Channel(float value) { return static_cast<std::uint8_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255)); }
+std::uint8_t Channel(float value) {
+    return static_cast<std::uint8_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255));
+}
 SDL_Color ToSdl(Color color) { return {Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a)}; }
 
 // Pixels per scene unit to rasterise at: the viewport's own when the object is shown at
@@ -89,6 +79,13 @@ void DrawQuad(SDL_Renderer* renderer, SDL_Texture* texture, const Affine2D& toPi
     SDL_RenderGeometry(renderer, texture, vertices, 4, indices, 6);
 }
 
+// Pixels per scene unit that an item's textures are made at, across and up.
+struct Raster {
+    float x, y;
+    int Width(const Rect& area) const { return static_cast<int>(std::lround(area.width * x)); }
+    int Height(const Rect& area) const { return static_cast<int>(std::lround(area.height * y)); }
+};
+
 float PixelsPerUnitX(const Affine2D& m) { return std::hypot(m.a, m.b); }
 float PixelsPerUnitY(const Affine2D& m) { return std::hypot(m.c, m.d); }
 
@@ -123,6 +120,10 @@ struct Painter::Caches {
         std::erase_if(sprites, stale);
         std::erase_if(texts, stale);
     }
+
+    void DrawPanel(SDL_Renderer* renderer, const DrawItem& item, const Raster& raster);
+    void DrawSprite(SDL_Renderer* renderer, const DrawItem& item, const Raster& raster);
+    void DrawText(SDL_Renderer* renderer, const DrawItem& item, const Raster& raster);
 
     TTF_Font* Font(int pixelSize, bool bold) {
         auto& font = fonts[{pixelSize, bold}];
@@ -173,6 +174,69 @@ SurfacePtr PanelSurface(int width, int height, int radius) {
 
 }  // namespace
 
+void Painter::Caches::DrawPanel(SDL_Renderer* renderer, const DrawItem& item, const Raster& raster) {
+    const Rect& area = item.area;
+    const int width = raster.Width(area), height = raster.Height(area);
+    const float radius = std::min({item.cornerRadius, area.width / 2, area.height / 2});
+    const int radiusPixels = static_cast<int>(std::lround(radius * std::min(raster.x, raster.y)));
+    const SDL_Color color = ToSdl(item.color);
+    if (radiusPixels < 1 || width < 1 || height < 1) {
+        DrawQuad(renderer, nullptr, item.toPixels, area, item.fill, color);
+        return;
+    }
+    const CachedTexture& panel = Use(panels, std::tuple{width, height, radiusPixels},
+                                     [&] { return FromSurface(renderer, PanelSurface(width, height, radiusPixels)); });
+    if (panel.texture) DrawQuad(renderer, panel.texture.get(), item.toPixels, area, item.fill, color);
+}
+
+void Painter::Caches::DrawSprite(SDL_Renderer* renderer, const DrawItem& item, const Raster& raster) {
+    const int width = raster.Width(item.area), height = raster.Height(item.area);
+    if (width < 1 || height < 1) return;
+    const CachedTexture& sprite = Use(sprites, std::tuple{item.content, width, height}, [&] {
+        const std::filesystem::path file = spriteFolder / (item.content + ".svg");
+        SDL_RWops* source = SDL_RWFromFile(file.string().c_str(), "rb");
+        SurfacePtr surface(source ? IMG_LoadSizedSVG_RW(source, width, height) : nullptr);
+        if (source) SDL_RWclose(source);
+        if (!surface) ReportOnce("No sprite " + file.string() + ": " + SDL_GetError());
+        return FromSurface(renderer, std::move(surface));
+    });
+    if (sprite.texture)
+        DrawQuad(renderer, sprite.texture.get(), item.toPixels, item.area, item.fill, ToSdl(item.color));
+}
+
+void Painter::Caches::DrawText(SDL_Renderer* renderer, const DrawItem& item, const Raster& raster) {
+    const int pixelSize = static_cast<int>(std::lround(static_cast<float>(item.fontSize) * raster.y));
+    if (pixelSize < 1) return;
+    const Rect& area = item.area;
+    const SDL_Color color = ToSdl(item.color);
+    const int wrapWidth = item.wrap ? std::max(1, raster.Width(area)) : 0;
+    const std::uint32_t rgb = (std::uint32_t{color.r} << 16) | (std::uint32_t{color.g} << 8) | color.b;
+    const auto key = std::tuple{item.content, pixelSize, rgb, item.bold, wrapWidth, item.alignment};
+    const CachedTexture& text = Use(texts, key, [&] {
+        TTF_Font* font = Font(pixelSize, item.bold);
+        if (!font) return CachedTexture{};
+        const SDL_Color ink{color.r, color.g, color.b, 0xff};
+        if (!item.wrap)
+            return FromSurface(renderer, SurfacePtr(TTF_RenderUTF8_Blended(font, item.content.c_str(), ink)));
+        TTF_SetFontWrappedAlign(font, item.alignment == TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
+                                      : item.alignment == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                                           : TTF_WRAPPED_ALIGN_CENTER);
+        return FromSurface(renderer, SurfacePtr(TTF_RenderUTF8_Blended_Wrapped(font, item.content.c_str(), ink,
+                                                                               static_cast<Uint32>(wrapWidth))));
+    });
+    if (!text.texture) return;
+    // Set at the raster's size, the text keeps its pixel size on screen; it sits in the
+    // middle of the area's height, and across as aligned.
+    const float width = static_cast<float>(text.width) / raster.x;
+    const float height = static_cast<float>(text.height) / raster.y;
+    const float left = item.alignment == TextAlign::Left    ? area.x
+                       : item.alignment == TextAlign::Right ? area.x + area.width - width
+                                                            : area.x + (area.width - width) / 2;
+    const Rect placed{left, area.y + (area.height - height) / 2, width, height};
+    // The ink is in the texture; only the alpha still applies.
+    DrawQuad(renderer, text.texture.get(), item.toPixels, placed, 1, {0xff, 0xff, 0xff, color.a});
+}
+
 Painter::Painter(SDL_Renderer* renderer, std::filesystem::path spriteFolder)
     : renderer_(renderer), caches_(std::make_unique<Caches>()) {
     caches_->spriteFolder = std::move(spriteFolder);
@@ -207,68 +271,11 @@ void Painter::Draw(const DrawList& list, const Viewport& viewport) {
         SDL_RenderSetClipRect(renderer_, &clip);
         const float scaleX = PixelsPerUnitX(item.toPixels), scaleY = PixelsPerUnitY(item.toPixels);
         if (scaleX < 1e-3f || scaleY < 1e-3f) continue;
-        const Rect& area = item.area;
-        const float rasterX = RasterScale(scaleX, viewport.scale), rasterY = RasterScale(scaleY, viewport.scale);
-        const int width = static_cast<int>(std::lround(area.width * rasterX));
-        const int height = static_cast<int>(std::lround(area.height * rasterY));
-        const SDL_Color color = ToSdl(item.color);
-
+        const Raster raster{RasterScale(scaleX, viewport.scale), RasterScale(scaleY, viewport.scale)};
         switch (item.kind) {
-            case DrawKind::Panel: {
-                const float radius = std::min({item.cornerRadius, area.width / 2, area.height / 2});
-                const int radiusPixels = static_cast<int>(std::lround(radius * std::min(rasterX, rasterY)));
-                if (radiusPixels < 1 || width < 1 || height < 1) {
-                    DrawQuad(renderer_, nullptr, item.toPixels, area, item.fill, color);
-                    break;
-                }
-                CachedTexture& panel = caches.Use(caches.panels, std::tuple{width, height, radiusPixels}, [&] {
-                    return FromSurface(renderer_, PanelSurface(width, height, radiusPixels));
-                });
-                if (panel.texture) DrawQuad(renderer_, panel.texture.get(), item.toPixels, area, item.fill, color);
-                break;
-            }
-            case DrawKind::Sprite: {
-                if (width < 1 || height < 1) break;
-                CachedTexture& sprite = caches.Use(caches.sprites, std::tuple{item.content, width, height}, [&] {
-                    const std::filesystem::path file = caches.spriteFolder / (item.content + ".svg");
-                    SDL_RWops* source = SDL_RWFromFile(file.string().c_str(), "rb");
-                    SurfacePtr surface(source ? IMG_LoadSizedSVG_RW(source, width, height) : nullptr);
-                    if (source) SDL_RWclose(source);
-                    if (!surface) caches.ReportOnce("No sprite " + file.string() + ": " + SDL_GetError());
-                    return FromSurface(renderer_, std::move(surface));
-                });
-                if (sprite.texture) DrawQuad(renderer_, sprite.texture.get(), item.toPixels, area, item.fill, color);
-                break;
-            }
-            case DrawKind::Text: {
-                const int pixelSize = static_cast<int>(std::lround(static_cast<float>(item.fontSize) * rasterY));
-                if (pixelSize < 1) break;
-                const int wrapWidth = item.wrap ? std::max(1, width) : 0;
-                const std::uint32_t rgb = (std::uint32_t{color.r} << 16) | (std::uint32_t{color.g} << 8) | color.b;
-                const auto key = std::tuple{item.content, pixelSize, rgb, item.bold, wrapWidth, item.alignment};
-                CachedTexture& text = caches.Use(caches.texts, key, [&] {
-                    TTF_Font* font = caches.Font(pixelSize, item.bold);
-                    if (!font) return CachedTexture{};
-                    const SDL_Color ink{color.r, color.g, color.b, 0xff};
-                    if (!item.wrap)
-                        return FromSurface(renderer_, SurfacePtr(TTF_RenderUTF8_Blended(font, item.content.c_str(), ink)));
-                    TTF_SetFontWrappedAlign(font, item.alignment == TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
-                                                  : item.alignment == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
-                                                                                       : TTF_WRAPPED_ALIGN_CENTER);
-                    return FromSurface(renderer_, SurfacePtr(TTF_RenderUTF8_Blended_Wrapped(
-                                                      font, item.content.c_str(), ink, static_cast<Uint32>(wrapWidth))));
-                });
-                if (!text.texture) break;
-                const float textWidth = static_cast<float>(text.width) / rasterX;
-                const float textHeight = static_cast<float>(text.height) / rasterY;
-                const float left = item.alignment == TextAlign::Left    ? area.x
-                                   : item.alignment == TextAlign::Right ? area.x + area.width - textWidth
-                                                                        : area.x + (area.width - textWidth) / 2;
-                const Rect placed{left, area.y + (area.height - textHeight) / 2, textWidth, textHeight};
-                // The ink is in the texture; only the alpha still applies.
-                DrawQuad(renderer_, text.texture.get(), item.toPixels, placed, 1, {0xff, 0xff, 0xff, color.a});
-                break;
-            }
+            case DrawKind::Panel: caches.DrawPanel(renderer_, item, raster); break;
+            case DrawKind::Sprite: caches.DrawSprite(renderer_, item, raster); break;
+            case DrawKind::Text: caches.DrawText(renderer_, item, raster); break;
         }
     }
     SDL_RenderSetClipRect(renderer_, nullptr);

@@ -26,7 +26,8 @@ int PointerEvents::PointerOf(std::int64_t touch, std::int64_t finger) {
     // Platforms number fingers freely (some with addresses); the scene gets the lowest
     // free small number instead.
     int pointer = 0;
-    while (std::any_of(fingers_.begin(), fingers_.end(), [pointer](const auto& held) { return held.second == pointer; }))
+    while (
+        std::any_of(fingers_.begin(), fingers_.end(), [pointer](const auto& held) { return held.second == pointer; }))
         ++pointer;
     fingers_[key] = pointer;
     return pointer;
@@ -52,8 +53,8 @@ void PointerEvents::Feed(const SDL_Event& event, const Viewport& viewport, Point
         case SDL_MOUSEWHEEL: {
             if (event.wheel.which == SDL_TOUCH_MOUSEID) return;
             // SDL counts turns away from the player as positive; those move toward the start.
-            const float away = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.preciseY
-                                                                                : event.wheel.preciseY;
+            const float away =
+                event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.preciseY : event.wheel.preciseY;
             input.Wheel(MousePoint(event.wheel.mouseX, event.wheel.mouseY, viewport), -away);
             return;
         }
@@ -76,8 +77,7 @@ void PointerEvents::Feed(const SDL_Event& event, const Viewport& viewport, Point
             if (event.window.event == SDL_WINDOWEVENT_LEAVE && !mouseHeld_) input.Cancel(PointerInput::Mouse);
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) CancelAll(input);
             return;
-        default:
-            return;
+        default: return;
     }
 }
 

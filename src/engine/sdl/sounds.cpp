@@ -33,7 +33,8 @@ public:
     // Scales the loudest sample to `peak` (full scale is 1) and interleaves to 16 bits.
     std::vector<std::int16_t> Finish(double peak) const {
         float loudest = 1e-9f;
-        for (std::size_t i = 0; i < left_.size(); ++i) loudest = std::max({loudest, std::abs(left_[i]), std::abs(right_[i])});
+        for (std::size_t i = 0; i < left_.size(); ++i)
+            loudest = std::max({loudest, std::abs(left_[i]), std::abs(right_[i])});
         const double gain = peak * 32767.0 / loudest;
         std::vector<std::int16_t> samples;
         samples.reserve(left_.size() * 2);
@@ -112,18 +113,12 @@ std::vector<std::int16_t> Chime(int rate) {
     return mix.Finish(0.6);
 }
 
-std::vector<std::int16_t> Buy(int rate) {
+// A short note and a longer one: rising for a purchase, falling for a sale.
+std::vector<std::int16_t> TwoCoins(int rate, int first, int second, double peak) {
     Mix mix(rate, 0.55, false);
-    Coin(mix, 0, Note(B5), 0.8, 0.04);
-    Coin(mix, 0.07, Note(E6), 1.0, 0.09);
-    return mix.Finish(0.5);
-}
-
-std::vector<std::int16_t> Sell(int rate) {
-    Mix mix(rate, 0.55, false);
-    Coin(mix, 0, Note(E6), 0.8, 0.04);
-    Coin(mix, 0.07, Note(B5), 1.0, 0.09);
-    return mix.Finish(0.45);
+    Coin(mix, 0, Note(first), 0.8, 0.04);
+    Coin(mix, 0.07, Note(second), 1.0, 0.09);
+    return mix.Finish(peak);
 }
 
 std::vector<std::int16_t> Tab(int rate) {
@@ -172,8 +167,8 @@ std::vector<std::int16_t> Music(int rate) {
         double beat;
         int note;
     };
-    const Pluck tune[] = {{0, E5},   {1, G5},   {2.5, C6},  {3, B5},  {4.5, A5},  {5.5, E5},  {6, G5},
-                          {8, A5},   {9, C6},   {10.5, A5}, {11, G5}, {12.5, B5}, {13.5, D5}, {14, G5}};
+    const Pluck tune[] = {{0, E5}, {1, G5}, {2.5, C6},  {3, B5},  {4.5, A5},  {5.5, E5},  {6, G5},
+                          {8, A5}, {9, C6}, {10.5, A5}, {11, G5}, {12.5, B5}, {13.5, D5}, {14, G5}};
     for (std::size_t i = 0; i < std::size(tune); ++i)
         Bell(mix, tune[i].beat * Beat, Note(tune[i].note), 0.22, 0.35, i % 2 ? 0.65 : 0.35);
     return mix.Finish(0.3);
@@ -182,9 +177,14 @@ std::vector<std::int16_t> Music(int rate) {
 }  // namespace
 
 std::vector<Sound> SynthesizeSounds(int sampleRate) {
-    return {{"chime", Chime(sampleRate)},   {"buy", Buy(sampleRate)},       {"sell", Sell(sampleRate)},
-            {"tab", Tab(sampleRate)},       {"open", Open(sampleRate)},     {"levelup", LevelUp(sampleRate)},
-            {"notification", Notification(sampleRate)}, {"music", Music(sampleRate)}};
+    return {{"chime", Chime(sampleRate)},
+            {"buy", TwoCoins(sampleRate, B5, E6, 0.5)},
+            {"sell", TwoCoins(sampleRate, E6, B5, 0.45)},
+            {"tab", Tab(sampleRate)},
+            {"open", Open(sampleRate)},
+            {"levelup", LevelUp(sampleRate)},
+            {"notification", Notification(sampleRate)},
+            {"music", Music(sampleRate)}};
 }
 
 }  // namespace engine::sdl

@@ -1,0 +1,102 @@
+#include "economy/ad_manager.hpp"
+
+#include <cstdint>
+
+#include "economy/power_up.hpp"
+#include "engine/clock.hpp"
+#include "progress/achievement_screen_ui_mechanics.hpp"
+#include "screens/game_screen_ui.hpp"
+#include "state/application_start.hpp"
+#include "state/player_properties.hpp"
+#include "state/save_data.hpp"
+
+namespace bakehouse {
+namespace {
+
+constexpr int PowerUpsUsed = 9;
+constexpr std::string_view OfflineDoubleLabel = "Double!";
+constexpr std::string_view OfflineDoubleTakenLabel = "Doubled!";
+
+bool IsBonusKind(int kind) { return kind >= ProductionBonus && kind < NoBonus; }
+
+}  // namespace
+
+void AdManager::Start() { StartCoroutine(WaitForApplicationLoad()); }
+
+void AdManager::ShowAdOnClick(std::string_view placementId) {
+    if (placementId == rewardedVideoOfflineId) {
+        // One double per offline credit: pressing again would pay the same time away
+        // over and over.
+        if (isOfflineDoubleTaken_) return;
+        const SaveData& record = SaveData::current();
+        rewardedVideoOfflineRewardCookie = record.LastOfflineCookie;
+        rewardedVideoOfflineRewardCookieDough = record.LastOfflineCookieDough;
+        RewardOfflineVideo();
+        isOfflineDoubleTaken_ = true;
+        ShowOfflineDoubleTaken();
+    } else if (placementId == rewardedVideoPowerUpId) {
+        AchievementScreenUIMechanics::UpdateStatisticsById(PowerUpsUsed, 1, false);
+        RewardPowerUpVideo();
+    }
+}
+
+void AdManager::RewardOfflineVideo() {
+    SaveData& record = SaveData::current();
+    record.CookieCount += 0.5 * rewardedVideoOfflineRewardCookie;
+    record.CookieDoughCount += 0.5 * rewardedVideoOfflineRewardCookieDough;
+}
+
+void AdManager::RewardPowerUpVideo() {
+    const int kind = engine::Random::Range(ProductionBonus, NoBonus);
+    SaveData& record = SaveData::current();
+    record.PowerUpActivatedTime = PlayerProperties::GetCurrentTimeInSeconds();
+    record.PowerUp = kind;
+    StartCoroutine(StartPowerUpTimer());
+}
+
+engine::Routine AdManager::StartPowerUpTimer() {
+    if (gameScreenUI) gameScreenUI->DisableAdButton();
+    const auto now = [] { return std::int64_t{PlayerProperties::GetCurrentTimeInSeconds()}; };
+    const std::int64_t end = std::int64_t{SaveData::current().PowerUpActivatedTime} + PowerUpDurationSeconds;
+    // A kind that is none of the four (no bonus, or a damaged save) has no time left.
+    std::int64_t left = IsBonusKind(SaveData::current().PowerUp) ? end - now() : 0;
+    if (gameScreenUI) gameScreenUI->UpdatePowerUp();
+    for (;;) {
+        if (left <= 0) {
+            SaveData::current().PowerUp = NoBonus;
+            if (gameScreenUI) {
+                gameScreenUI->EnableAdButton();
+                gameScreenUI->HideAdBonusCanvas();
+                gameScreenUI->ResetPowerUp();
+            }
+            co_return;
+        }
+        if (gameScreenUI) gameScreenUI->SetPowerUp();
+        left = end - now();
+        co_await engine::Wait{1};
+    }
+}
+
+engine::Routine AdManager::WaitForApplicationLoad() {
+    while (!ApplicationStart::isApplicationStarted) co_await engine::Wait{0.5};
+    StartCoroutine(RefreshOffers());
+    StartCoroutine(StartPowerUpTimer());
+}
+
+engine::Routine AdManager::RefreshOffers() {
+    for (;;) {
+        if (SaveData::current().PowerUp == NoBonus && gameScreenUI) gameScreenUI->ShowAdBonusCanvas();
+        if (!isOfflineDoubleTaken_) {
+            if (OfflineDoubleButton) OfflineDoubleButton->interactable = true;
+            if (OfflineDoubleText) OfflineDoubleText->text = OfflineDoubleLabel;
+        }
+        co_await engine::Wait{5};
+    }
+}
+
+void AdManager::ShowOfflineDoubleTaken() {
+    if (OfflineDoubleButton) OfflineDoubleButton->interactable = false;
+    if (OfflineDoubleText) OfflineDoubleText->text = OfflineDoubleTakenLabel;
+}
+
+}  // namespace bakehouse

@@ -1,0 +1,47 @@
+#include "economy/offline_screen_ui.hpp"
+
+#include <string>
+
+#include "economy/offline_screen_ui_mechanics.hpp"
+#include "state/player_message.hpp"
+#include "state/player_properties.hpp"
+#include "state/save_data.hpp"
+
+namespace bakehouse {
+namespace {
+constexpr int OfflineTimeText = 0;
+constexpr int OfflineGainedText = 1;
+constexpr int OfflineMoneyGainedText = 2;
+}  // namespace
+
+void OfflineScreenUI::ToggleOfflineCanvasFirstTime() {
+    SaveData& record = SaveData::current();
+    if (!record.IsNewUser) {
+        if (MenuSounds) MenuSounds->Play();
+        if (OfflineScreenCanvas) OfflineScreenCanvas->enabled = true;
+        if (offlineScreenUIMechanics) {
+            offlineScreenUIMechanics->UpdateCookieOffline();
+            offlineScreenUIMechanics->UpdateMoneyOffline();
+        }
+    }
+    record.IsNewUser = false;
+}
+
+void OfflineScreenUI::CloseOfflineCanvas() {
+    if (OfflineScreenCanvas) OfflineScreenCanvas->enabled = false;
+}
+
+void OfflineScreenUI::SetOfflineTimeText(int value) {
+    SetTextValue(OfflineTimeText, PlayerMessage::OFFLINE_TIME_MESSAGE, std::to_string(value));
+}
+
+void OfflineScreenUI::SetOfflineGained(double value) {
+    SetTextValue(OfflineGainedText, PlayerMessage::OFFLINE_GAINED_MESSAGE, PlayerProperties::ParseDoubleToString(value));
+}
+
+void OfflineScreenUI::SetOfflineMoneyGained(double value) {
+    SetTextValue(OfflineMoneyGainedText, PlayerMessage::OFFLINE_MONEY_GAINED_MESSAGE,
+                 PlayerProperties::ParseDoubleToString(value));
+}
+
+}  // namespace bakehouse

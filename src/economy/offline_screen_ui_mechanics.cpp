@@ -1,0 +1,40 @@
+#include "economy/offline_screen_ui_mechanics.hpp"
+
+#include "economy/offline_screen_ui.hpp"
+#include "state/player_properties.hpp"
+#include "state/save_data.hpp"
+
+namespace bakehouse {
+namespace {
+// Producers keep baking at the production factor 2, and the time away pays 75 % of it.
+constexpr double ProductionFactor = 2;
+constexpr double OfflineFactor = 0.75;
+}  // namespace
+
+void OfflineScreenUIMechanics::UpdateCookieOffline() {
+    const double gained = ProductionFactor * PlayerProperties::GetOfflineCookies() * OfflineFactor;
+    const int period = PlayerProperties::GetOfflineTimeInSeconds();
+    SaveData& record = SaveData::current();
+    record.LastOfflineCookie = gained;
+    record.CookieCount += gained;
+    if (offlineScreenUI) {
+        offlineScreenUI->SetOfflineTimeText(period);
+        offlineScreenUI->SetOfflineGained(gained);
+    }
+}
+
+void OfflineScreenUIMechanics::UpdateMoneyOffline() {
+    const double gained = ProductionFactor * PlayerProperties::GetOfflineCookieDough() * OfflineFactor;
+    const int period = PlayerProperties::GetOfflineTimeInSeconds();
+    SaveData& record = SaveData::current();
+    record.LastOfflineCookieDough = gained;
+    // Stamped after both periods are taken, so both credits measure the same time.
+    record.LastSavedTime = PlayerProperties::GetCurrentTimeInSeconds();
+    record.CookieDoughCount += gained;
+    if (offlineScreenUI) {
+        offlineScreenUI->SetOfflineTimeText(period);
+        offlineScreenUI->SetOfflineMoneyGained(gained);
+    }
+}
+
+}  // namespace bakehouse

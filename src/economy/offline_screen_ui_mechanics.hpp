@@ -1,0 +1,20 @@
+#pragma once
+// The two offline credits: 1.5 times what the stored rates would have made over the time
+// since the last save, cookies first, then dough, which also stamps the save time so the
+// same period is never paid twice.
+
+#include "engine/object.hpp"
+
+namespace bakehouse {
+
+class OfflineScreenUI;
+
+class OfflineScreenUIMechanics : public engine::Component {
+public:
+    engine::Ref<OfflineScreenUI> offlineScreenUI;
+
+    void UpdateCookieOffline();
+    void UpdateMoneyOffline();
+};
+
+}  // namespace bakehouse

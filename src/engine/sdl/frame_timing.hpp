@@ -1,0 +1,26 @@
+#pragma once
+// When the main loop must wake: at the next routine wake-up, at the next frame slot while
+// a changed frame waits for it, or at the end of a timed run; input may wake it earlier.
+// Between those it sleeps, so an idle game costs next to nothing.
+
+#include <limits>
+
+namespace engine {
+class Scheduler;
+}
+
+namespace engine::sdl {
+
+constexpr double Never = std::numeric_limits<double>::infinity();
+
+struct FrameTiming {
+    double interval = 1.0 / 60;  // one display refresh: frames are at least this far apart
+    double lastPresent = -Never;
+    bool framePending = false;  // a changed frame waits for its slot
+};
+
+// In engine seconds. A routine waiting for the next frame (due already) wakes one frame
+// after the last update; a timed wait, however short, wakes when it is due.
+double NextWakeUp(const Scheduler& scheduler, const FrameTiming& timing, double end);
+
+}  // namespace engine::sdl

@@ -1,0 +1,27 @@
+#include "scene/dialog_frame.hpp"
+#include "scene/menu_screens.hpp"
+#include "scene/screen_layout.hpp"
+#include "scene/ui.hpp"
+#include "services/sign_in_screen_ui_mechanics.hpp"
+
+namespace bakehouse::scene {
+
+SignInScreenUI& BuildSignInCanvas(engine::Scene& scene) {
+    const Dialog dialog = AddDialog(scene, "SignInCanvas", SIGN_IN_SORT_ORDER, "Sign in", {460, 400}, nullptr);
+    engine::GameObject& window = *dialog.window;
+    auto& screen = dialog.canvas->AddComponent<SignInScreenUI>();
+    auto* buttons = &dialog.canvas->AddComponent<SignInScreenUIMechanics>();
+    dialog.closeButton->AddListener([buttons] { buttons->OnClick_StayOffline(); });
+    buttons->signInScreenUI = &screen;
+    buttons->screenUI = &screen;
+    screen.screenCanvas = dialog.canvas->GetComponent<engine::Canvas>();
+    screen.soundOnOpen = &ui::SceneSound(scene, "OpenWindow", "open");
+    screen.signInText = &AddParagraph(window, "SignInText", "", -DIALOG_HEADER_HEIGHT - 24, 100, 22);
+    screen.signInButton = &AddWideButton(window, "SignInButton", "Yes", {0, -DIALOG_HEADER_HEIGHT - 180}, 300,
+                                         [buttons] { buttons->OnClick_SignIn(); }, ui::palette::Dough);
+    AddWideButton(window, "StayOfflineButton", "Stay offline", {0, -DIALOG_HEADER_HEIGHT - 256}, 300,
+                  [buttons] { buttons->OnClick_StayOffline(); }, ui::palette::Crust);
+    return screen;
+}
+
+}  // namespace bakehouse::scene

@@ -1,0 +1,188 @@
+#include "screens/menu_screen_ui.hpp"
+
+#include <array>
+
+#include "progress/achievement_screen_ui.hpp"
+#include "progress/event_screen_ui.hpp"
+#include "screens/screen_ui.hpp"
+#include "screens/shop_screen_ui.hpp"
+
+namespace bakehouse {
+namespace {
+
+constexpr double ItemAnimationSeconds = 0.25;
+
+enum ItemId : int { Market, Prestige, Trophy, Daily, Information };
+
+// One menu item: its image and its canvas's animator share the index `id`.
+struct MenuItem {
+    std::vector<std::string> MenuScreenUI::*sprites;
+    std::string_view openClip;
+    std::string_view closeClip;
+    bool clickSound;
+};
+
+const std::array<MenuItem, 5> Items{{
+    {&MenuScreenUI::MarketMenuSprite, "MarketCanvasOpen", "MarketCanvasClose", true},
+    {&MenuScreenUI::PrestigeMenuSprite, "PrestigeCanvasOpen", "PrestigeCanvasClose", false},
+    {&MenuScreenUI::TrophyMenuSprite, "TrophyCanvasOpen", "TrophyCanvasClose", true},
+    {&MenuScreenUI::DailyMenuSprite, "DailyCanvasOpen", "DailyCanvasClose", true},
+    {&MenuScreenUI::InfoMenuSprite, "InformationCanvasOpen", "InformationCanvasClose", true},
+}};
+
+template <typename T>
+T* At(const std::vector<engine::Ref<T>>& items, std::size_t index) {
+    return index < items.size() ? items[index].get() : nullptr;
+}
+
+void ShowDot(const std::vector<engine::Ref<engine::Image>>& dots, bool shown) {
+    if (engine::Image* dot = At(dots, 0)) dot->enabled = shown;
+}
+
+}  // namespace
+
+void MenuScreenUI::ToggleMenuScreenCanvas(bool overrideWait) {
+    // Closing the shop below asks the menu to close too; the menu is already on it.
+    if (isTogglingMenu_) return;
+    isTogglingMenu_ = true;
+    if (MenuSounds) MenuSounds->Play();
+    if (shopScreenUI && shopScreenUI->isShopBeingViewed) shopScreenUI->ToggleShopScreenCanvas();
+    if (IsMenuOpen()) {
+        CloseAllCanvas();
+        if (!isAnimRunning) StartCoroutine(StartAnimation("MenuClose", overrideWait));
+    } else if (!isAnimRunning) {
+        if (MenuScreenCanvas) MenuScreenCanvas->enabled = true;
+        StartCoroutine(StartAnimation("MenuOpen", overrideWait));
+    }
+    isMenuBeingViewed = !isMenuBeingViewed;
+    StartMenuUpdate();
+    isTogglingMenu_ = false;
+}
+
+void MenuScreenUI::ToggleCookieMarketScreenCanvas() { ToggleItem(Market); }
+void MenuScreenUI::TogglePrestigeScreenCanvas() { ToggleItem(Prestige); }
+void MenuScreenUI::ToggleAchievementScreenCanvas() { ToggleItem(Trophy); }
+void MenuScreenUI::ToggleEventScreenCanvas() { ToggleItem(Daily); }
+void MenuScreenUI::ToggleInfoScreenCanvas() { ToggleItem(Information); }
+
+void MenuScreenUI::ToggleItem(int id) {
+    if (isAnimationOfMenuItemCanvasRunning) return;
+    const MenuItem& item = Items[static_cast<std::size_t>(id)];
+    if (item.clickSound && MenuSounds) MenuSounds->Play();
+    engine::Image* image = At(MenuImage, static_cast<std::size_t>(id));
+    const std::vector<std::string>& sprites = this->*item.sprites;
+    if (!image || sprites.size() < 2) return;
+    // The item's sprite records whether its screen is open.
+    if (!IsItemSelected(id)) {
+        CloseAllCanvas();
+        OpenItemTarget(id);
+        StartCoroutine(StartAnimation("MenuOpenWithItem", false));
+        StartCoroutine(StartAnimationOfMenuItemCanvas(id, std::string(item.openClip)));
+        image->sprite = sprites[1];
+        if (!MenuImageColors.empty()) image->color = MenuImageColors[0];
+    } else {
+        StartCoroutine(StartAnimation("MenuCloseWithItem", false));
+        StartCoroutine(StartAnimationOfMenuItemCanvas(id, std::string(item.closeClip)));
+        image->sprite = sprites[0];
+        if (MenuImageColors.size() > 1) image->color = MenuImageColors[1];
+    }
+}
+
+void MenuScreenUI::CloseAllCanvas() {
+    if (signInScreenUI && signInScreenUI->IsScreenCanvasEnabled()) signInScreenUI->ToggleCanvas();
+    for (const int id : {Market, Prestige, Trophy, Daily, Information}) {
+        if (!IsItemTargetOpen(id)) continue;
+        // A screen opened past its item (the item still idle) is closed directly: its
+        // item's toggle would take the opening path and come back here.
+        if (IsItemSelected(id))
+            ToggleItem(id);
+        else
+            CloseItemTarget(id);
+    }
+}
+
+bool MenuScreenUI::IsItemSelected(int id) const {
+    const engine::Image* image = At(MenuImage, static_cast<std::size_t>(id));
+    const std::vector<std::string>& sprites = this->*Items[static_cast<std::size_t>(id)].sprites;
+    return image && !sprites.empty() && image->sprite != sprites[0];
+}
+
+ScreenUI* MenuScreenUI::ItemScreen(int id) const {
+    switch (id) {
+        case Market: return cookieMarketScreenUI.get();
+        case Prestige: return prestigeScreenUI.get();
+        case Trophy: return achievementScreenUI.get();
+        case Daily: return eventScreenUI.get();
+        default: return nullptr;
+    }
+}
+
+bool MenuScreenUI::IsItemTargetOpen(int id) const {
+    if (id == Information) return OptionCanvas && OptionCanvas->enabled;
+    const ScreenUI* screen = ItemScreen(id);
+    return screen && screen->IsScreenCanvasEnabled();
+}
+
+void MenuScreenUI::OpenItemTarget(int id) {
+    if (IsItemTargetOpen(id)) return;
+    if (id == Information) {
+        if (OptionCanvas) OptionCanvas->enabled = true;
+    } else if (ScreenUI* screen = ItemScreen(id)) {
+        screen->ToggleCanvas();
+    }
+}
+
+void MenuScreenUI::CloseItemTarget(int id) {
+    if (!IsItemTargetOpen(id)) return;
+    if (id == Information)
+        OptionCanvas->enabled = false;
+    else
+        ItemScreen(id)->ToggleCanvas();
+}
+
+engine::Routine MenuScreenUI::StartAnimation(std::string animName, bool overrideWait) {
+    if (Anim) Anim->Play(animName);
+    isAnimRunning = true;
+    if (overrideWait) co_await engine::Wait{ItemAnimationSeconds};
+    isAnimRunning = false;
+    if (animName == "MenuClose" && MenuScreenCanvas) MenuScreenCanvas->enabled = !MenuScreenCanvas->enabled;
+}
+
+engine::Routine MenuScreenUI::StartAnimationOfMenuItemCanvas(int id, std::string animName) {
+    if (engine::Animator* animator = At(MenuCanvasAmim, static_cast<std::size_t>(id))) animator->Play(animName);
+    isAnimationOfMenuItemCanvasRunning = true;
+    co_await engine::Wait{ItemAnimationSeconds};
+    isAnimationOfMenuItemCanvasRunning = false;
+    if (animName.find("Close") != std::string::npos) CloseItemTarget(id);
+}
+
+engine::Routine MenuScreenUI::UpdateDisplay() {
+    while (isMenuBeingViewed) {
+        if (AchievementScreenUI::isNotifying)
+            EnableAchievementNotification();
+        else
+            DisableAchievementNotification();
+        if (EventScreenUI::isDailyScreenNotifying)
+            EnableEventNotification();
+        else
+            DisableEventNotification();
+        co_await engine::Wait{0.1};
+    }
+}
+
+void MenuScreenUI::StartMenuUpdate() { StartCoroutine(UpdateDisplay()); }
+
+void MenuScreenUI::EnableAchievementNotification() { ShowDot(AchievementNotification, true); }
+void MenuScreenUI::DisableAchievementNotification() { ShowDot(AchievementNotification, false); }
+void MenuScreenUI::EnableEventNotification() { ShowDot(EventNotification, true); }
+void MenuScreenUI::DisableEventNotification() { ShowDot(EventNotification, false); }
+
+void MenuScreenUI::ToggleButtonInteractable(int index) {
+    if (index < 0) return;
+    if (engine::Button* button = At(MenuButtons, static_cast<std::size_t>(index)))
+        button->interactable = !button->interactable;
+}
+
+bool MenuScreenUI::IsMenuOpen() const { return MenuScreenCanvas && MenuScreenCanvas->enabled; }
+
+}  // namespace bakehouse

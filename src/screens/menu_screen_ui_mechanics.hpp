@@ -1,0 +1,36 @@
+#pragma once
+// The game's sound level: three steps (2 full, 1 half, 0 mute) kept in the record and
+// applied to every sound source of the scene.
+
+#include <vector>
+
+#include "engine/audio.hpp"
+#include "engine/object.hpp"
+#include "engine/widgets.hpp"
+
+namespace bakehouse {
+
+class MenuScreenUIMechanics : public engine::Component {
+public:
+    // Element 0 shows at level 0, element 1 at level 2, element 2 at level 1.
+    std::vector<engine::Ref<engine::Image>> VolumeImages;
+    engine::Ref<engine::AudioSource> OpenAudio;
+    engine::Ref<engine::AudioSource> BuyAudio;
+    engine::Ref<engine::AudioSource> SellCookieAudio;
+    engine::Ref<engine::AudioSource> BGMAudio;
+    engine::Ref<engine::AudioSource> CookieAudio;
+    engine::Ref<engine::AudioSource> ButtonBuy1;
+    engine::Ref<engine::AudioSource> ButtonBuy2;
+    engine::Ref<engine::AudioSource> ButtonBuy3;
+    engine::Ref<engine::AudioSource> ChangeTab;
+    engine::Ref<engine::AudioSource> LevelUp;
+    engine::Ref<engine::AudioSource> Notification;
+    engine::Ref<engine::AudioSource> OpenWindow;
+
+    // Applies the stored level at start-up; a stored value outside 0-2 changes nothing.
+    void InitializeSavedVolume();
+    // The volume button: 2 -> 0 -> 1 -> 2, stored in the record.
+    void ToggleVolumeOnClick();
+};
+
+}  // namespace bakehouse

@@ -1,0 +1,61 @@
+#include "engine/sdl/frame_timing.hpp"
+
+#include <gtest/gtest.h>
+
+#include "engine/scene.hpp"
+
+namespace engine::sdl {
+namespace {
+
+class Waiter : public Component {
+public:
+    Routine Every(double seconds) {
+        for (;;) co_await Wait{seconds};
+    }
+    Routine EveryFrame() {
+        for (;;) co_await NextFrame{};
+    }
+};
+
+struct FrameTimingTest : ::testing::Test {
+    FakeEngineClock clock;
+    Scene scene{clock};
+    Waiter& waiter = scene.AddRoot("Waiter").AddComponent<Waiter>();
+    FrameTiming timing;
+
+    void SetUp() override {
+        clock.Set(5);
+        scene.Begin();
+    }
+};
+
+TEST_F(FrameTimingTest, AnIdleSceneSleepsUntilTheEndOrForever) {
+    EXPECT_EQ(NextWakeUp(scene.scheduler(), timing, Never), Never);
+    EXPECT_EQ(NextWakeUp(scene.scheduler(), timing, 7.5), 7.5);
+}
+
+TEST_F(FrameTimingTest, AShortWaitWakesWhenItIsDueEvenBetweenFrames) {
+    waiter.StartCoroutine(waiter.Every(0.01));
+    waiter.StartCoroutine(waiter.Every(0.1));
+    EXPECT_DOUBLE_EQ(NextWakeUp(scene.scheduler(), timing, Never), 5.01);
+    clock.Advance(0.01);
+    scene.Update();
+    EXPECT_DOUBLE_EQ(NextWakeUp(scene.scheduler(), timing, Never), 5.02);
+}
+
+TEST_F(FrameTimingTest, AWaitForTheNextFrameWakesOneRefreshLater) {
+    waiter.StartCoroutine(waiter.EveryFrame());
+    EXPECT_DOUBLE_EQ(NextWakeUp(scene.scheduler(), timing, Never), 5 + 1.0 / 60);
+    timing.interval = 1.0 / 120;
+    EXPECT_DOUBLE_EQ(NextWakeUp(scene.scheduler(), timing, Never), 5 + 1.0 / 120);
+}
+
+TEST_F(FrameTimingTest, AChangedFrameWaitsForTheNextSlotAfterTheLastOne) {
+    timing.lastPresent = 4.995;
+    timing.framePending = true;
+    waiter.StartCoroutine(waiter.Every(1));
+    EXPECT_DOUBLE_EQ(NextWakeUp(scene.scheduler(), timing, Never), 4.995 + 1.0 / 60);
+}
+
+}  // namespace
+}  // namespace engine::sdl

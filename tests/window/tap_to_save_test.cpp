@@ -1,0 +1,107 @@
+// The real launcher in a virtual display: a player taps the cookie and the game keeps the
+// taps in its save. Needs Xvfb and xdotool; skipped where they are missing.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/platform.hpp"
+#include "state/save_data.hpp"
+#include "state/serialization_manager.hpp"
+#include "support/temp_folder.hpp"
+
+extern char** environ;
+
+namespace bakehouse {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+const fs::path Launcher = fs::path(BAKEHOUSE_BINARY_DIR) / "bakehouse";
+constexpr const char* Display = ":93";
+
+bool Installed(const char* program) { return std::system(("command -v " + std::string(program) + " >/dev/null").c_str()) == 0; }
+
+// A child process that is ended when the test is over.
+class Process {
+public:
+    explicit Process(std::vector<std::string> arguments) {
+        std::vector<char*> argv;
+        for (std::string& argument : arguments) argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        if (posix_spawnp(&pid_, argv[0], nullptr, nullptr, argv.data(), environ) != 0) pid_ = 0;
+    }
+    Process(const Process&) = delete;
+    Process& operator=(const Process&) = delete;
+    ~Process() { Stop(); }
+    bool running() const { return pid_ > 0; }
+    // Asks the program to quit as closing its window does, and waits for it.
+    int Stop() {
+        if (pid_ <= 0) return -1;
+        kill(pid_, SIGTERM);
+        int status = 0;
+        waitpid(pid_, &status, 0);
+        pid_ = 0;
+        return status;
+    }
+
+private:
+    pid_t pid_ = 0;
+};
+
+int Shell(const std::string& command) { return std::system(command.c_str()); }
+
+// Polls `ready` every 100 ms for at most `limit`: the game runs in real time here.
+template <typename Ready>
+bool WaitFor(Ready ready, std::chrono::milliseconds limit) {
+    for (auto end = std::chrono::steady_clock::now() + limit; std::chrono::steady_clock::now() < end;
+         std::this_thread::sleep_for(100ms))
+        if (ready()) return true;
+    return ready();
+}
+
+TEST(TapToSave, ThirtyOneTapsReachLevelTwoAndAreInTheNextAutosave) {
+    if (!Installed("Xvfb") || !Installed("xdotool")) GTEST_SKIP() << "needs Xvfb and xdotool";
+    testing::TempFolder data;
+    setenv("DISPLAY", Display, 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    Process xvfb({"Xvfb", Display, "-screen", "0", "540x960x24", "-nolisten", "tcp"});
+    ASSERT_TRUE(WaitFor([] { return Shell("xdpyinfo >/dev/null 2>&1") == 0; }, 5s));
+    Process game({Launcher.string(), "--data-dir", data.path().string(), "--window", "540x960"});
+    ASSERT_TRUE(game.running());
+    ASSERT_EQ(Shell("xdotool search --sync --name Bakehouse windowmove 0 0 >/dev/null"), 0);
+
+    engine::DataFolder::Set(data.path());
+    const fs::path log = data.path() / "bakehouse.log";
+    ASSERT_TRUE(WaitFor([&] { return Shell("grep -q 'InitializeGame() ended.' '" + log.string() + "'") == 0; }, 10s))
+        << "start-up shows the game screen";
+    // The big cookie's centre: 270, 450 from the window's top-left corner.
+    ASSERT_EQ(Shell("xdotool search --name Bakehouse mousemove --window %1 270 450 click --repeat 31 --delay 60 1"), 0);
+
+    std::shared_ptr<SaveData> saved;
+    const bool reached = WaitFor(
+        [&] {
+            saved = SerializationManager::Load("Save");
+            return saved && saved->Level == 2;
+        },
+        12s);
+    EXPECT_EQ(game.Stop(), 0);
+    ASSERT_TRUE(reached) << "an autosave after the taps holds level 2";
+    EXPECT_EQ(saved->LevelExp, 0);
+    ASSERT_TRUE(saved->statisticElements && !saved->statisticElements->empty());
+    EXPECT_EQ(saved->statisticElements->front()->StatisticProgress, 31);
+    EXPECT_EQ(saved->CookieCount >= 62, true) << "each tap bakes at least two cookies";
+}
+
+}  // namespace
+}  // namespace bakehouse
