@@ -26,6 +26,7 @@ int main(int argc, char* argv[]) {
     run.dataFolder = options.dataFolder;
     run.runForSeconds = options.runForSeconds;
     run.screenshot = options.screenshot;
+    run.frameTimes = options.frameTimes;
     run.build = [&options](engine::Scene& scene) { bakehouse::BuildScene(scene, options); };
     return engine::sdl::Run(run);
 }

@@ -209,7 +209,8 @@ private:
             case PrimitiveType::UInt16: return ReadNumber<std::uint16_t>(out);
             case PrimitiveType::UInt32: return ReadNumber<std::uint32_t>(out);
             case PrimitiveType::UInt64: return ReadNumber<std::uint64_t>(out);
-            default: return Fail(position_, "a primitive of type " + std::to_string(static_cast<int>(type)));
+            default:
+                return Fail(position_, "primitive type " + std::to_string(static_cast<int>(type)) + " has no raw form");
         }
     }
 

@@ -18,7 +18,7 @@
 namespace bakehouse {
 
 void BuildGameLogicAndScreens(engine::Scene& scene) {
-    scene.AddRoot("PlayServices").AddComponent<PlayServices>();
+    scene.AddRoot("PlayServices").AddComponent<PlayServices>().enabledSaveGame = true;
     scene.AddRoot("SaveManager").AddComponent<SaveManager>();
     auto& camera = scene.AddRoot("Main Camera").AddComponent<engine::Camera>();
 

@@ -11,7 +11,8 @@ namespace {
 
 constexpr int SmallestWindow = 64;
 constexpr int LargestWindow = 16384;
-constexpr std::string_view ValueOptions[] = {"--data-dir", "--cloud-dir", "--window", "--run-for", "--screenshot"};
+constexpr std::string_view ValueOptions[] = {"--data-dir", "--cloud-dir", "--window", "--run-for", "--screenshot",
+                                             "--frame-times"};
 
 template <typename Number>
 bool ParseNumber(std::string_view text, Number& number) {
@@ -47,6 +48,8 @@ std::string Apply(const std::string& name, const std::string& value, LaunchOptio
         options.cloudFolder = value;
     } else if (name == "--screenshot") {
         options.screenshot = value;
+    } else if (name == "--frame-times") {
+        options.frameTimes = value;
     } else if (name == "--window") {
         if (!ParseWindow(value, options)) return "--window wants WIDTHxHEIGHT in pixels, such as 540x960";
     } else if (name == "--run-for") {
@@ -64,6 +67,7 @@ const char LaunchUsage[] =
     "  --window WxH         open the window at that size in pixels, such as 540x960\n"
     "  --run-for SECONDS    quit normally after that long, as closing the window does\n"
     "  --screenshot FILE    write the last frame to FILE as PNG on quit; works without a display\n"
+    "  --frame-times FILE   write the time each drawn frame took, in ms, to FILE on quit\n"
     "  --help               show this\n"
     "Without a display, give --screenshot or set SDL_VIDEODRIVER=offscreen.\n";
 

@@ -15,6 +15,7 @@ struct LaunchOptions {
     int windowHeight = 0;               // the H of --window
     double runForSeconds = 0;           // --run-for: quit normally after that long (0: when closed)
     std::filesystem::path screenshot;   // --screenshot: the last frame as PNG on quit
+    std::filesystem::path frameTimes;   // --frame-times: the work of each drawn frame, on quit
     bool help = false;                  // --help
 };
 

@@ -57,6 +57,16 @@ void AddSignOut(engine::GameObject& canvas, GameScreenUI& screen) {
     ui::AddLabel(link, "Text", "Sign out", 13, {0, 0, 150, 24}, LinkText, engine::TextAlign::Center);
 }
 
+// Each new tip slides in from the right as it fades in, to where the tip line rests. Kept
+// short: every frame of it is drawn, on a screen that otherwise rests.
+void RegisterTipClip(engine::Scene& scene, float restX) {
+    constexpr double Seconds = 0.3;
+    scene.RegisterClip({"ScrollableTips",
+                        Seconds,
+                        {{"", engine::AnimatedProperty::PositionX, {{0, restX + 48}, {Seconds, restX}}},
+                         {"", engine::AnimatedProperty::Alpha, {{0, 0}, {Seconds, 1}}}}});
+}
+
 void Bind(const engine::GameObject& canvas, std::string_view buttonName, std::function<void()> onClick) {
     if (auto* button = WidgetOn<engine::Button>(canvas, buttonName)) button->AddListener(std::move(onClick));
 }
@@ -75,7 +85,16 @@ GameScreenUI& BuildMainScreen(engine::Scene& scene, engine::GameObject& gameCanv
     screen.LevelText = WidgetOn<engine::Text>(gameCanvas, "LevelText");
     screen.LevelUpSlider = WidgetOn<engine::Slider>(gameCanvas, "LevelSlider");
     screen.tipsText = WidgetOn<engine::Text>(gameCanvas, "TipText");
-    if (screen.tipsText) screen.scrollAnimation = &screen.tipsText->gameObject().AddComponent<engine::Animator>();
+    // What the screen shows in the moment between start-up and its first refresh.
+    for (const auto* amount : {&screen.CookieText, &screen.CookieDoughText})
+        if (*amount) (*amount)->text = "0";
+    for (const auto* rate : {&screen.CookiePerSecondText, &screen.CookieDoughPerSecondText})
+        if (*rate) (*rate)->text = "(0/s)";
+    if (screen.LevelText) screen.LevelText->text = "Lv. 1";
+    if (screen.tipsText) {
+        screen.scrollAnimation = &screen.tipsText->gameObject().AddComponent<engine::Animator>();
+        RegisterTipClip(scene, screen.tipsText->gameObject().transform.localPosition.x);
+    }
     WireBonusOffer(gameCanvas, screen);
     WireNotificationDot(gameCanvas, screen);
     AddSignOut(gameCanvas, screen);
@@ -110,11 +129,6 @@ void RegisterMainScreenTemplates(engine::Scene& scene) {
         ui::AddImage(*cookie, "cookie_small");
         return cookie;
     });
-    // Each new tip slides in from the right as it fades in; the tip's rest is x = 0.
-    scene.RegisterClip({"ScrollableTips",
-                        0.45,
-                        {{"", engine::AnimatedProperty::PositionX, {{0, 60}, {0.45, 0}}},
-                         {"", engine::AnimatedProperty::Alpha, {{0, 0}, {0.45, 1}}}}});
 }
 
 }  // namespace bakehouse

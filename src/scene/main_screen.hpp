@@ -1,7 +1,7 @@
 #pragma once
 // The main screen's component on the game canvas, wired to the canvas's widgets (totals,
 // rates, level and bar, tip line, the menu's dot, the bonus offer, the big cookie and the
-// shop button), plus the sign-out link, and the templates and clip of its animations.
+// shop button), plus the sign-out link, and the templates of its animations.
 
 #include "engine/object.hpp"
 #include "engine/scene.hpp"
@@ -12,12 +12,12 @@ namespace bakehouse {
 class GameScreenUIMechanics;
 class ShopScreenUI;
 
-// Puts the GameScreenUI on `gameCanvas` and wires it to its widgets and neighbours.
+// Puts the GameScreenUI on `gameCanvas` and wires it to its widgets and neighbours; adds
+// the tip line's clip "ScrollableTips".
 GameScreenUI& BuildMainScreen(engine::Scene& scene, engine::GameObject& gameCanvas, GameScreenUIMechanics& mechanics,
                               ShopScreenUI& shop);
 
-// "Prefab/PlusCookie", "Prefab/StarLevelUpImage", "Prefab/MakeCookieButtonImage" and the
-// "ScrollableTips" clip.
+// "Prefab/PlusCookie", "Prefab/StarLevelUpImage", "Prefab/MakeCookieButtonImage".
 void RegisterMainScreenTemplates(engine::Scene& scene);
 
 }  // namespace bakehouse

@@ -7,7 +7,8 @@ namespace {
 
 TEST(LaunchOptionsTest, UnderstandsEveryOptionInBothSpellings) {
     const LaunchParse parsed = ParseLaunchOptions({"--data-dir", "/tmp/save", "--cloud-dir=/tmp/cloud", "--window",
-                                                   "720x1280", "--run-for=2.5", "--screenshot", "shot.png"});
+                                                   "720x1280", "--run-for=2.5", "--screenshot", "shot.png",
+                                                   "--frame-times=frames.txt"});
     ASSERT_EQ(parsed.error, "");
     const LaunchOptions& options = parsed.options;
     EXPECT_EQ(options.dataFolder, "/tmp/save");
@@ -16,6 +17,7 @@ TEST(LaunchOptionsTest, UnderstandsEveryOptionInBothSpellings) {
     EXPECT_EQ(options.windowHeight, 1280);
     EXPECT_DOUBLE_EQ(options.runForSeconds, 2.5);
     EXPECT_EQ(options.screenshot, "shot.png");
+    EXPECT_EQ(options.frameTimes, "frames.txt");
     EXPECT_FALSE(options.help);
     EXPECT_TRUE(ParseLaunchOptions({"--help"}).options.help);
     EXPECT_EQ(ParseLaunchOptions({}).error, "");

@@ -24,11 +24,13 @@ protected:
     GameScreenUI* screen = nullptr;
     engine::GameObject* cookie = nullptr;
     engine::GameObject* rain = nullptr;
+    float tipRestX = 0;  // where the game canvas places the tip line
 
     void SetUp() override {
         SceneFixture::SetUp();
         engine::Random::UseSource(draws);
         BuildScene(*scene);
+        tipRestX = scene->Find("TipText")->transform.localPosition.x;
         scene->Begin();
         Run(5);
         ASSERT_TRUE(ApplicationStart::isApplicationStarted);
@@ -133,6 +135,17 @@ TEST_F(MainScreenScene, TheThirtyFirstTapLevelsUpWithItsSoundAndStar) {
     engine::GameObject* star = scene->Find("GameCanvas")->FindChild("StarLevelUpImage");
     ASSERT_NE(star, nullptr);
     EXPECT_EQ(star->GetComponentsInChildren<engine::Text>()[1]->text, "2");
+}
+
+TEST_F(MainScreenScene, ANewTipSlidesInAndComesToRestWhereTheCanvasPlacedIt) {
+    draws->Push(2);
+    Run(5);  // the second tip, ten seconds after the first
+    const engine::Text& tip = *screen->tipsText;
+    EXPECT_EQ(tip.text, "You can use more than one finger to click the cookie!");
+    EXPECT_GT(tip.gameObject().transform.localPosition.x, tipRestX);  // on its way in
+    Step(0.3);
+    EXPECT_FLOAT_EQ(tip.gameObject().transform.localPosition.x, tipRestX);
+    EXPECT_FLOAT_EQ(tip.color.a, 1);
 }
 
 TEST_F(MainScreenScene, TheShopOpensOverTheScreenAndItsCloseButtonTakesTheShopButtonsPlace) {

@@ -61,7 +61,8 @@ private:
 
 int Shell(const std::string& command) { return std::system(command.c_str()); }
 
-// Polls `ready` every 100 ms for at most `limit`: the game runs in real time here.
+// Polls `ready` every 100 ms for at most `limit`: the game runs in real time here, and
+// the limits are generous for a machine busy with other tests.
 template <typename Ready>
 bool WaitFor(Ready ready, std::chrono::milliseconds limit) {
     for (auto end = std::chrono::steady_clock::now() + limit; std::chrono::steady_clock::now() < end;
@@ -76,14 +77,14 @@ TEST(TapToSave, ThirtyOneTapsReachLevelTwoAndAreInTheNextAutosave) {
     setenv("DISPLAY", Display, 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     Process xvfb({"Xvfb", Display, "-screen", "0", "540x960x24", "-nolisten", "tcp"});
-    ASSERT_TRUE(WaitFor([] { return Shell("xdpyinfo >/dev/null 2>&1") == 0; }, 5s));
+    ASSERT_TRUE(WaitFor([] { return Shell("xdpyinfo >/dev/null 2>&1") == 0; }, 10s));
     Process game({Launcher.string(), "--data-dir", data.path().string(), "--window", "540x960"});
     ASSERT_TRUE(game.running());
     ASSERT_EQ(Shell("xdotool search --sync --name Bakehouse windowmove 0 0 >/dev/null"), 0);
 
     engine::DataFolder::Set(data.path());
     const fs::path log = data.path() / "bakehouse.log";
-    ASSERT_TRUE(WaitFor([&] { return Shell("grep -q 'InitializeGame() ended.' '" + log.string() + "'") == 0; }, 10s))
+    ASSERT_TRUE(WaitFor([&] { return Shell("grep -q 'InitializeGame() ended.' '" + log.string() + "'") == 0; }, 30s))
         << "start-up shows the game screen";
     // The big cookie's centre: 270, 450 from the window's top-left corner.
     ASSERT_EQ(Shell("xdotool search --name Bakehouse mousemove --window %1 270 450 click --repeat 31 --delay 60 1"), 0);
@@ -94,7 +95,7 @@ TEST(TapToSave, ThirtyOneTapsReachLevelTwoAndAreInTheNextAutosave) {
             saved = SerializationManager::Load("Save");
             return saved && saved->Level == 2;
         },
-        12s);
+        30s);
     EXPECT_EQ(game.Stop(), 0);
     ASSERT_TRUE(reached) << "an autosave after the taps holds level 2";
     EXPECT_EQ(saved->LevelExp, 0);

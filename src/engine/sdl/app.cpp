@@ -7,7 +7,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <vector>
 
 #include "engine/platform.hpp"
 #include "engine/scene.hpp"
@@ -132,7 +135,7 @@ public:
             quit_ = quit_ || now >= end;
             clock_.Set(now);
             scene_.Update();
-            PresentIfChanged(now);
+            if (PresentIfChanged(now)) frameWork_.push_back({now, Now() - now});
         }
     }
 
@@ -158,6 +161,18 @@ public:
     }
 
     long framesDrawn() const { return framesDrawn_; }
+    // For every drawn frame: when it woke, in seconds of the system's monotonic clock
+    // (so a driver of the benchmark can tell its phases apart), and the milliseconds from
+    // that wake-up to its present.
+    bool SaveFrameTimes(const std::filesystem::path& file) const {
+        std::ofstream out(file);
+        out.precision(12);
+        const double origin = static_cast<double>(origin_) / static_cast<double>(SDL_GetPerformanceFrequency());
+        for (const FrameWork& frame : frameWork_) out << origin + frame.woke << ' ' << frame.seconds * 1000 << '\n';
+        out.flush();
+        if (!out) Log::Error("The frame times " + file.string() + " could not be written.");
+        return static_cast<bool>(out);
+    }
     double Now() const {
         return static_cast<double>(SDL_GetPerformanceCounter() - origin_) /
                static_cast<double>(SDL_GetPerformanceFrequency());
@@ -227,15 +242,16 @@ private:
         onScreenValid_ = false;
     }
 
-    void PresentIfChanged(double now) {
-        if (background_) return;
+    // True when a frame was drawn.
+    bool PresentIfChanged(double now) {
+        if (background_) return false;
         DrawList frame = BuildDrawList(scene_, viewport_);
         if (onScreenValid_ && frame == onScreen_) {
             timing_.framePending = false;
-            return;
+            return false;
         }
         timing_.framePending = true;
-        if (now < timing_.lastPresent + timing_.interval) return;  // at most one frame per display refresh
+        if (now < timing_.lastPresent + timing_.interval) return false;  // at most one frame per display refresh
         painter_.Draw(frame, viewport_);
         SDL_RenderPresent(renderer_);
         onScreen_ = std::move(frame);
@@ -243,6 +259,7 @@ private:
         timing_.framePending = false;
         timing_.lastPresent = now;
         ++framesDrawn_;
+        return true;
     }
 
     void RefreshViewport() {
@@ -276,6 +293,11 @@ private:
     bool quitHooksRun_ = false;
     FrameTiming timing_;
     long framesDrawn_ = 0;
+    struct FrameWork {
+        double woke;
+        double seconds;
+    };
+    std::vector<FrameWork> frameWork_;
 };
 
 void SetHints() {
@@ -334,6 +356,7 @@ int Run(const RunOptions& options) {
         scene.Begin();
         session.Run(options.runForSeconds);
         if (!options.screenshot.empty() && !session.SaveScreenshot(options.screenshot)) status = 1;
+        if (!options.frameTimes.empty() && !session.SaveFrameTimes(options.frameTimes)) status = 1;
         session.Quit();
         char summary[80];
         std::snprintf(summary, sizeof summary, "Frames drawn: %ld in %.1f s.", session.framesDrawn(), session.Now());

@@ -1,0 +1,108 @@
+#!/usr/bin/env python3
+"""A tap storm on the real game window in a virtual display.
+
+Starts the launcher under Xvfb on a new game, waits for the game screen, then taps the
+big cookie 20 times a second for 10 s with xdotool, lets the animations finish, and
+watches 10 s of idling. Reports the work of each frame drawn during the storm (median
+and 99th percentile, from the launcher's --frame-times record) and the share of one
+core the game used during the storm and while idle afterwards.
+
+    bench/tap_storm_window.py [BUILD_DIR]
+"""
+
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+TAPS_PER_SECOND = 20
+STORM_SECONDS = 10
+SETTLE_SECONDS = 2
+IDLE_SECONDS = 10
+DISPLAY = ":95"
+COOKIE = (270, 450)  # the big cookie's centre, from the window's top-left corner
+
+
+def monotonic():
+    # The clock SDL's performance counter reads on Linux, so both sides' times compare.
+    return time.clock_gettime(time.CLOCK_MONOTONIC_RAW)
+
+
+def cpu_seconds(pid):
+    with open(f"/proc/{pid}/stat") as stat:
+        fields = stat.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
+def wait_for(ready, seconds):
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        if ready():
+            return True
+        time.sleep(0.1)
+    return ready()
+
+
+def percentile(values, share):
+    ordered = sorted(values)
+    return ordered[min(len(ordered) - 1, int(share * len(ordered)))]
+
+
+def main():
+    build = sys.argv[1] if len(sys.argv) > 1 else "build"
+    launcher = os.path.abspath(os.path.join(build, "bakehouse"))
+    folder = tempfile.mkdtemp(prefix="bakehouse-storm-")
+    frames_file = os.path.join(folder, "frames.txt")
+    env = dict(os.environ, DISPLAY=DISPLAY, SDL_AUDIODRIVER="dummy")
+    xvfb = subprocess.Popen(["Xvfb", DISPLAY, "-screen", "0", "540x960x24", "-nolisten", "tcp"],
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    game = None
+    try:
+        if not wait_for(lambda: subprocess.run(["xdpyinfo"], env=env, capture_output=True).returncode == 0, 5):
+            sys.exit("Xvfb did not start")
+        game = subprocess.Popen([launcher, "--data-dir", os.path.join(folder, "data"), "--window", "540x960",
+                                 "--frame-times", frames_file], env=env,
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        window = subprocess.run(["xdotool", "search", "--sync", "--name", "Bakehouse"], env=env,
+                                capture_output=True, text=True, check=True).stdout.split()[0]
+        log = os.path.join(folder, "data", "bakehouse.log")
+        started = lambda: os.path.exists(log) and "InitializeGame() ended." in open(log).read()
+        if not wait_for(started, 15):
+            sys.exit("the game screen did not show")
+        subprocess.run(["xdotool", "mousemove", "--window", window, *map(str, COOKIE)], env=env, check=True)
+
+        storm_start, cpu_start = monotonic(), cpu_seconds(game.pid)
+        taps = TAPS_PER_SECOND * STORM_SECONDS
+        # One xdotool for the whole storm: starting a program per tap would not keep the pace.
+        subprocess.run(["xdotool", "click", "--repeat", str(taps), "--delay", str(1000 // TAPS_PER_SECOND), "1"],
+                       env=env, check=True)
+        storm_end, cpu_storm_end = monotonic(), cpu_seconds(game.pid)
+
+        time.sleep(SETTLE_SECONDS)
+        idle_start, cpu_idle_start = monotonic(), cpu_seconds(game.pid)
+        time.sleep(IDLE_SECONDS)
+        idle_end, cpu_idle_end = monotonic(), cpu_seconds(game.pid)
+
+        game.terminate()
+        game.wait(timeout=10)
+        frames = [tuple(map(float, line.split())) for line in open(frames_file)]
+        storm = [work for woke, work in frames if storm_start <= woke <= storm_end]
+        idle = [work for woke, work in frames if idle_start <= woke <= idle_end]
+        print(f"tap storm: {taps} taps in {storm_end - storm_start:.1f} s, {len(storm)} frames drawn")
+        print(f"  frame work: median {statistics.median(storm):.2f} ms, "
+              f"99th percentile {percentile(storm, 0.99):.2f} ms, max {max(storm):.2f} ms")
+        print(f"  CPU during the storm: {100 * (cpu_storm_end - cpu_start) / (storm_end - storm_start):.1f}% of one core")
+        print(f"idle after: {100 * (cpu_idle_end - cpu_idle_start) / (idle_end - idle_start):.2f}% of one core, "
+              f"{len(idle)} frames drawn in {idle_end - idle_start:.0f} s")
+    finally:
+        if game and game.poll() is None:
+            game.kill()
+        xvfb.terminate()
+        shutil.rmtree(folder, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    main()
