@@ -23,6 +23,10 @@ constexpr int EVENT_COUNT = 7;
 // Objective 6, "Competitor", is in the table but never offered.
 constexpr int DRAWN_EVENT_LIMIT = 6;
 constexpr std::size_t ASSIGNED_EVENT_COUNT = 3;
+// A chance source that keeps giving the same number (a scripted one, or a broken one)
+// would never end the draw; after this many repeats the lowest free objective is taken.
+// A fair source repeats that often with a chance below 1 in 10^30.
+constexpr int MAX_REDRAWS = 64;
 // Baking and mixing objectives ask for ten minutes of production; each objective pays
 // ten minutes of both.
 constexpr double OBJECTIVE_SECONDS = 600;
@@ -82,11 +86,15 @@ void EventElementController::AssignThreeRandomEvents() { AssignThreeRandomEvents
 
 void EventElementController::AssignThreeRandomEventsStatic() {
     std::array<int, ASSIGNED_EVENT_COUNT> taken{-1, -1, -1};
+    const auto isTaken = [&taken](int id) { return std::ranges::find(taken, id) != taken.end(); };
     for (int& slot : taken) {
-        int drawn = 0;
-        do {
+        int drawn = engine::Random::Range(0, DRAWN_EVENT_LIMIT);
+        for (int redraws = 0; isTaken(drawn) && redraws < MAX_REDRAWS; ++redraws)
             drawn = engine::Random::Range(0, DRAWN_EVENT_LIMIT);
-        } while (std::ranges::find(taken, drawn) != taken.end());
+        if (isTaken(drawn)) {
+            drawn = 0;
+            while (isTaken(drawn)) ++drawn;
+        }
         slot = drawn;
     }
     SaveData::current().eventsAssigned = std::vector<int>(taken.begin(), taken.end());

@@ -7,10 +7,10 @@
 #include "progress/statistic_element_controller.hpp"
 #include "scene/progress_row.hpp"
 #include "scene/screen_layout.hpp"
-#include "scene/statistics_rows.hpp"
 #include "scene/tabbed_screen.hpp"
 #include "scene/ui.hpp"
 #include "screens/tab_groups.hpp"
+#include "state/application_start.hpp"
 
 namespace bakehouse {
 
@@ -44,12 +44,14 @@ void AddPageList(engine::GameObject& page, std::string name, std::string content
 
 AchievementScreenUI& BuildAchievementCanvas(engine::Scene& scene) {
     scene.RegisterPrefab(std::string(AchievementElementController::PREFAB_NAME), MakeAchievementRow);
-    RegisterStatisticRowTemplate(scene);
 
     engine::GameObject& logic = ui::FindOrAddRoot(scene, std::string(AchievementElementController::UI_MECHANICS_NAME));
-    logic.AddComponent<StatisticElementController>();
-    logic.AddComponent<AchievementElementController>();
+    auto& controller = logic.AddComponent<AchievementElementController>();
     auto& mechanics = logic.AddComponent<AchievementScreenUIMechanics>();
+    if (auto* start = scene.FindObjectOfType<ApplicationStart>()) {
+        start->achievementElementController = &controller;
+        start->achievementScreenUIMechanics = &mechanics;
+    }
     mechanics.MenuSounds = &ui::SceneSound(scene, "ClaimSound", "chime");
 
     engine::GameObject& canvas = AddScreenCanvas(scene, "AchievementCanvas", SCREEN_SORT_ORDER);

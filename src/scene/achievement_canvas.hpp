@@ -8,7 +8,8 @@
 namespace bakehouse {
 
 // Builds the closed screen, its row template and the achievement logic on
-// "UIMechanicsObject".
+// "UIMechanicsObject", and hands the start-up its table and logic. The statistics'
+// controller and row template come with the game's logic.
 AchievementScreenUI& BuildAchievementCanvas(engine::Scene& scene);
 
 }  // namespace bakehouse

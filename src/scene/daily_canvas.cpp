@@ -11,6 +11,7 @@
 #include "scene/tabbed_screen.hpp"
 #include "scene/ui.hpp"
 #include "screens/tab_groups.hpp"
+#include "state/application_start.hpp"
 
 namespace bakehouse {
 
@@ -122,6 +123,10 @@ EventScreenUI& BuildDailyCanvas(engine::Scene& scene) {
     auto& mechanics = logic.AddComponent<EventScreenUIMechanics>();
     mechanics.MenuSounds = &ui::SceneSound(scene, "ClaimSound", "chime");
     mechanics.eventElementController = &controller;
+    if (auto* start = scene.FindObjectOfType<ApplicationStart>()) {
+        start->eventElementController = &controller;
+        start->eventScreenUIMechanics = &mechanics;
+    }
 
     engine::GameObject& canvas = AddScreenCanvas(scene, "DailyCanvas", SCREEN_SORT_ORDER);
     auto& screen = canvas.AddComponent<EventScreenUI>();

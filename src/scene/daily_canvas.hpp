@@ -8,7 +8,8 @@
 
 namespace bakehouse {
 
-// Builds the closed screen, its row template and the daily logic on "UIMechanicsObject".
+// Builds the closed screen, its row template and the daily logic on "UIMechanicsObject",
+// and hands the start-up its table and logic.
 EventScreenUI& BuildDailyCanvas(engine::Scene& scene);
 
 }  // namespace bakehouse

@@ -63,6 +63,10 @@ TEST_F(EventTableTest, TheDrawGivesThreeDistinctObjectivesAndNeverTheSeventh) {
     EXPECT_EQ(SaveData::current().eventsAssigned, (std::vector<int>{2, 5, 0}));
     EXPECT_EQ(draws->remaining(), 0u);
 
+    // A source stuck on one number still ends the draw.
+    EventElementController::AssignThreeRandomEventsStatic();
+    EXPECT_EQ(SaveData::current().eventsAssigned, (std::vector<int>{0, 1, 2}));
+
     engine::Random::UseSource(std::make_shared<engine::SeededRandom>(7));
     for (int round = 0; round < 200; ++round) {
         EventElementController::AssignThreeRandomEventsStatic();

@@ -18,6 +18,7 @@
 #include "scene/achievement_canvas.hpp"
 #include "scene/daily_canvas.hpp"
 #include "scene/notification_banner.hpp"
+#include "scene/statistics_rows.hpp"
 #include "state/date_time.hpp"
 #include "state/save_data.hpp"
 
@@ -43,9 +44,12 @@ struct ProgressCanvases : ::testing::Test {
         engine::ResetProcessState();
         engine::Time::UseWallClock(wall);
         engine::Random::UseSource(std::make_shared<engine::SeededRandom>(3));
+        // The statistics come with the game's logic; these screens show them.
+        scene.AddRoot("UIMechanicsObject").AddComponent<StatisticElementController>();
+        RegisterStatisticRowTemplate(scene);
+        AddNotificationBanner(scene);
         achievements = &BuildAchievementCanvas(scene);
         daily = &BuildDailyCanvas(scene);
-        AddNotificationBanner(scene);
         scene.Begin();
         logic = scene.Find("UIMechanicsObject");
         logic->GetComponent<StatisticElementController>()->StartStatisticElementController();

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/platform.hpp"
 #include "engine/scene.hpp"
 #include "engine/sdl/app.hpp"
 #include "engine/widgets.hpp"
@@ -23,6 +24,7 @@
 #include "progress/event_screen_ui_mechanics.hpp"
 #include "progress/statistic_element_controller.hpp"
 #include "scene/build_scene.hpp"
+#include "state/application_start.hpp"
 #include "state/player_properties.hpp"
 #include "state/save_data.hpp"
 
@@ -37,6 +39,7 @@ void SampleProgress() {
     record.CookiePerSecond = 38;
     record.CookieDoughPerSecond = 12;
     record.CookieCount = 48210;
+    record.CookieDoughCount = 5320;
     record.LoginStreak = 4;
     record.LoginStreakRecorded = (PlayerProperties::GetDateTimeAtMidnight() - std::chrono::days(1)).ToShortDateString();
     auto statistics = StatisticElementController::InitializeDefaultArray();
@@ -73,6 +76,8 @@ public:
         logic.GetComponent<EventScreenUIMechanics>()->UpdateLogin();
         owner.Find("GameCanvas")->GetComponent<engine::Canvas>()->enabled = true;
         owner.Find("LoadingCanvas")->GetComponent<engine::Canvas>()->enabled = false;
+        // The game behind the screen runs on this record, as after a start-up.
+        ApplicationStart::isApplicationStarted = ApplicationStart::isNotified = true;
         open(owner);
     }
 };
@@ -102,18 +107,18 @@ TEST_P(ProgressScreenshotTest, DrawsTheScreenOverTheGame) {
     fs::remove(shot);
     SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
 
-    SaveData::ResetCurrent();
+    engine::ResetProcessState();
     SampleProgress();
     engine::sdl::RunOptions run;
     run.dataFolder = data;
-    run.runForSeconds = 0.6;
+    run.runForSeconds = 1.3;
     run.screenshot = shot;
     run.build = [open = GetParam().open](engine::Scene& scene) {
         BuildScene(scene);
         scene.AddRoot("OpenScreen").AddComponent<OpenScreen>().open = open;
     };
     ASSERT_EQ(engine::sdl::Run(run), 0);
-    SaveData::ResetCurrent();
+    engine::ResetProcessState();
     fs::remove_all(data);
 
     SDL_Surface* image = IMG_Load(shot.string().c_str());
