@@ -101,7 +101,13 @@ TEST(TapToSave, ThirtyOneTapsReachLevelTwoAndAreInTheNextAutosave) {
         },
         30s);
     EXPECT_EQ(game.Stop(), 0);
-    ASSERT_TRUE(reached) << "an autosave after the taps holds level 2";
+    ASSERT_TRUE(reached) << "an autosave after the taps holds level 2; the last save read "
+                         << (saved ? "level " + std::to_string(saved->Level) + " after " +
+                                         std::to_string(saved->statisticElements && !saved->statisticElements->empty()
+                                                            ? saved->statisticElements->front()->StatisticProgress
+                                                            : 0.0) +
+                                         " taps"
+                                   : std::string("nothing"));
     EXPECT_EQ(saved->LevelExp, 0);
     ASSERT_TRUE(saved->statisticElements && !saved->statisticElements->empty());
     EXPECT_EQ(saved->statisticElements->front()->StatisticProgress, 31);
