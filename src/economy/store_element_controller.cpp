@@ -40,10 +40,6 @@ std::string NewRowGain(const ShopElement& entry, int index) {
     return PlayerProperties::ParseDoubleToString(entry.StartingProduce);
 }
 
-void SetText(const engine::Ref<engine::Text>& widget, std::string text) {
-    if (widget) widget->text = std::move(text);
-}
-
 }  // namespace
 
 ShopElementTable ShopElementController::InitializeDefaultArrayStatic() {
@@ -145,10 +141,10 @@ void StoreElementController::BuildRow(engine::GameObject* contentPanel, const Sh
     }
 
     row->Id = entry.Id;
-    SetText(row->Name, entry.Name.value_or(""));
-    SetText(row->Price, PlayerProperties::ParseDoubleToString(entry.Price));
-    SetText(row->ProduceTopText, NewRowGain(entry, index));
-    SetText(row->Level, std::string(DEFAULT_LEVEL()));
+    engine::SetText(row->Name, entry.Name.value_or(""));
+    engine::SetText(row->Price, PlayerProperties::ParseDoubleToString(entry.Price));
+    engine::SetText(row->ProduceTopText, NewRowGain(entry, index));
+    engine::SetText(row->Level, std::string(DEFAULT_LEVEL()));
 }
 
 }  // namespace bakehouse
