@@ -117,10 +117,8 @@ OptionalArray<ShopElementPtr> StoreElementController::StartElementController(
 }
 
 void StoreElementController::BuildRow(engine::GameObject* contentPanel, const ShopElement& entry, int index) {
-    engine::GameObject* rowObject = scene().Instantiate(PREFAB_NAME(), contentPanel->position(), 0, contentPanel);
-    auto* row = rowObject ? rowObject->GetComponent<ShopElementItemController>() : nullptr;
+    auto* row = AddRowView<ShopElementItemController>(scene(), PREFAB_NAME(), *contentPanel);
     if (!row) return;
-    rowObject->transform.localScale = {1, 1, 1};
 
     if (row->BuyButton) {
         row->BuyButton->interactable = true;
