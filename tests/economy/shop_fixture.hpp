@@ -13,6 +13,7 @@
 #include "engine/platform.hpp"
 #include "engine/scene.hpp"
 #include "state/save_data.hpp"
+#include "support/record_tables.hpp"
 
 namespace bakehouse::testing {
 
@@ -93,9 +94,6 @@ protected:
     ShopElementItemController& Row(const char* panel, std::size_t position) {
         return *scene.Find(panel)->children().at(position)->GetComponent<ShopElementItemController>();
     }
-    ShopElement& Producer(std::size_t id) { return *record().shopElements->at(id); }
-    ShopElement& Upgrade(std::size_t id) { return *record().upgradeElements->at(id); }
-    ShopElement& Mixer(std::size_t id) { return *record().managerElements->at(id); }
 
     void SetMultiplier(const char* multiplier) {
         record().ShopMultiplier = multiplier;

@@ -8,6 +8,10 @@
 namespace bakehouse {
 namespace {
 
+using testing::Mixer;
+using testing::Producer;
+using testing::Upgrade;
+
 class ShopPricingTest : public testing::ShopFixture {
 protected:
     void SetUp() override {

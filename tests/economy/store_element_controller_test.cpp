@@ -7,6 +7,9 @@
 namespace bakehouse {
 namespace {
 
+using testing::Mixer;
+using testing::Producer;
+using testing::Upgrade;
 using testing::ShopFixture;
 
 struct DefaultEntryCase {

@@ -190,9 +190,6 @@ struct ProgressScene {
         return *dailyQuestContent.GetComponentsInChildren<EventElementItemController>().at(position);
     }
     static EventElement& Event(int id) { return *SaveData::current().eventElements->at(static_cast<std::size_t>(id)); }
-    static double Statistic(int id) {
-        return SaveData::current().statisticElements->at(static_cast<std::size_t>(id))->StatisticProgress;
-    }
 };
 
 }  // namespace bakehouse::testing

@@ -10,9 +10,12 @@
 #include "progress/statistic_element_controller.hpp"
 #include "progress/statistic_element_item_controller.hpp"
 #include "state/save_data.hpp"
+#include "support/record_tables.hpp"
 
 namespace bakehouse {
 namespace {
+
+using testing::Statistic;
 
 std::unique_ptr<engine::GameObject> MakeStatisticRow() {
     auto row = std::make_unique<engine::GameObject>("StatisticRow");
@@ -62,7 +65,6 @@ protected:
     void TearDown() override { engine::ResetProcessState(); }
 
     SaveData& record() { return SaveData::current(); }
-    double Statistic(std::size_t id) { return record().statisticElements->at(id)->StatisticProgress; }
     StatisticElementItemController& Row(std::size_t position) {
         return *scene.Find("StatisticContent")->children().at(position)->GetComponent<StatisticElementItemController>();
     }

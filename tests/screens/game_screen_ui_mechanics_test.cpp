@@ -10,9 +10,15 @@
 #include "progress/statistic_element_controller.hpp"
 #include "state/application_start.hpp"
 #include "state/save_data.hpp"
+#include "support/record_tables.hpp"
 
 namespace bakehouse {
 namespace {
+
+using testing::Mixer;
+using testing::Producer;
+using testing::Statistic;
+using testing::Upgrade;
 
 std::unique_ptr<engine::GameObject> MakeFloatingText() {
     auto text = std::make_unique<engine::GameObject>("PlusCookie");
@@ -79,11 +85,7 @@ protected:
     }
 
     SaveData& record() { return SaveData::current(); }
-    double Statistic(std::size_t id) { return record().statisticElements->at(id)->StatisticProgress; }
     double Event(std::size_t id) { return record().eventElements->at(id)->EventProgress; }
-    ShopElement& Upgrade(std::size_t id) { return *record().upgradeElements->at(id); }
-    ShopElement& Producer(std::size_t id) { return *record().shopElements->at(id); }
-    ShopElement& Mixer(std::size_t id) { return *record().managerElements->at(id); }
     void Advance(double seconds) {
         clock.Advance(seconds);
         scene.Update();
