@@ -39,10 +39,6 @@ protected:
         rain = scene->Find("BGCanvasImageMiddle");
         ASSERT_TRUE(screen && cookie && rain);
     }
-    void TearDown() override {
-        engine::Random::UseSource(nullptr);
-        SceneFixture::TearDown();
-    }
 
     // A press and release at a screen point, as a finger does.
     void Tap(engine::Vec2 screenPoint) {
