@@ -10,6 +10,7 @@
 #include "progress/statistic_element_controller.hpp"
 #include "progress/statistic_element_item_controller.hpp"
 #include "state/save_data.hpp"
+#include "support/fake_clock_scene.hpp"
 #include "support/record_tables.hpp"
 
 namespace bakehouse {
@@ -38,10 +39,8 @@ std::vector<AchievementElementPtr> Achievements() {
     return achievements;
 }
 
-class StatisticsTest : public ::testing::Test {
+class StatisticsTest : public testing::FakeClockScene {
 protected:
-    engine::FakeEngineClock clock;
-    engine::Scene scene{clock};
     StatisticElementController* controller = nullptr;
     AchievementScreenUIMechanics* mechanics = nullptr;
     engine::Text* bannerText = nullptr;
@@ -49,24 +48,23 @@ protected:
     engine::AudioSource* bannerSound = nullptr;
 
     void SetUp() override {
-        engine::ResetProcessState();
-        scene.AddRoot("StatisticContent");
-        scene.RegisterPrefab("Prefab/StatisticsPanel", MakeStatisticRow);
-        scene.RegisterClip({"NotificationMove", 1.0, {}});
-        engine::GameObject& notification = scene.AddRoot("GameNotification");
+        FakeClockScene::SetUp();
+        scene->AddRoot("StatisticContent");
+        scene->RegisterPrefab("Prefab/StatisticsPanel", MakeStatisticRow);
+        scene->RegisterClip({"NotificationMove", 1.0, {}});
+        engine::GameObject& notification = scene->AddRoot("GameNotification");
         banner = &notification.AddComponent<engine::Animator>();
         bannerText = &notification.AddChild("AchievementText").AddComponent<engine::Text>();
-        bannerSound = &scene.AddRoot("Notification").AddComponent<engine::AudioSource>();
-        engine::GameObject& logic = scene.AddRoot("UIMechanicsObject");
+        bannerSound = &scene->AddRoot("Notification").AddComponent<engine::AudioSource>();
+        engine::GameObject& logic = scene->AddRoot("UIMechanicsObject");
         controller = &logic.AddComponent<StatisticElementController>();
         mechanics = &logic.AddComponent<AchievementScreenUIMechanics>();
-        scene.Begin();
+        scene->Begin();
     }
-    void TearDown() override { engine::ResetProcessState(); }
 
     SaveData& record() { return SaveData::current(); }
     StatisticElementItemController& Row(std::size_t position) {
-        return *scene.Find("StatisticContent")->children().at(position)->GetComponent<StatisticElementItemController>();
+        return *scene->Find("StatisticContent")->children().at(position)->GetComponent<StatisticElementItemController>();
     }
     static void Update(int id, double value, bool setValue = false) {
         AchievementScreenUIMechanics::UpdateStatisticsById(id, value, setValue);
@@ -87,7 +85,7 @@ TEST_F(StatisticsTest, ANewGameListsTheTenStatisticsAtZeroInIdOrder) {
                            "Highest login streak", "Objectives completed",  "Profit made in market",
                            "Power-ups used"};
     ASSERT_EQ(record().statisticElements->size(), 10u);
-    ASSERT_EQ(scene.Find("StatisticContent")->children().size(), 10u);
+    ASSERT_EQ(scene->Find("StatisticContent")->children().size(), 10u);
     for (std::size_t i = 0; i < 10; ++i) {
         EXPECT_EQ(record().statisticElements->at(i)->StatisticName, names[i]);
         EXPECT_EQ(Row(i).Id, static_cast<int>(i));
@@ -95,7 +93,7 @@ TEST_F(StatisticsTest, ANewGameListsTheTenStatisticsAtZeroInIdOrder) {
         EXPECT_EQ(Row(i).StatisticProgressText->text, "0");
     }
     controller->StartStatisticElementController();
-    EXPECT_EQ(scene.Find("StatisticContent")->children().size(), 10u) << "rows are built once";
+    EXPECT_EQ(scene->Find("StatisticContent")->children().size(), 10u) << "rows are built once";
 }
 
 TEST_F(StatisticsTest, ASavedTableIsFittedToTenAndKeepsItsProgress) {
@@ -105,7 +103,7 @@ TEST_F(StatisticsTest, ASavedTableIsFittedToTenAndKeepsItsProgress) {
     };
     for (const Case c : {Case{8, 0}, Case{12, 100}}) {
         record().statisticElements = SavedStatistics(c.saved);
-        scene.AddRoot("Other").AddComponent<StatisticElementController>().StartStatisticElementController();
+        scene->AddRoot("Other").AddComponent<StatisticElementController>().StartStatisticElementController();
         ASSERT_EQ(record().statisticElements->size(), 10u);
         EXPECT_EQ(Statistic(0), 10);
         EXPECT_EQ(Statistic(7), 80);
