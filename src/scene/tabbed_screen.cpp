@@ -78,4 +78,13 @@ TabbedScreen AddTabbedFrame(engine::GameObject& canvas, ScreenUI& screen, const 
     return frame;
 }
 
+engine::ScrollView& AddPageList(engine::GameObject& page, std::string name, std::string contentName, float height,
+                                float spacing) {
+    engine::ScrollView& list = ui::AddList(page, std::move(name), std::move(contentName),
+                                           {0, (PAGE_SIZE.y - height) / 2}, {PAGE_SIZE.x, height});
+    list.spacing = spacing;
+    list.padding = 4;
+    return list;
+}
+
 }  // namespace bakehouse
