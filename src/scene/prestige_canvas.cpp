@@ -30,7 +30,7 @@ PrestigeScreenUI& BuildPrestigeCanvas(engine::Scene& scene, std::function<void()
     engine::Button& button = AddWideButton(window, "PrestigeButton", "Prestige!", {0, top - 52}, 300,
                                            [&screen] { screen.OnClick_Prestige(); }, ui::palette::Dough);
     // The screen finds the button and its label by these names.
-    button.gameObject().FindChild("Text")->SetName("PrestigeButtonText");
+    ui::ButtonLabel(button).gameObject().SetName("PrestigeButtonText");
     button.interactable = false;
     screen.Reset = &button;
     AddParagraph(window, "PrestigeNote", "The button wakes up once prestige would give you more chips.",
