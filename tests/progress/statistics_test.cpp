@@ -5,6 +5,7 @@
 #include "engine/platform.hpp"
 #include "engine/scene.hpp"
 #include "engine/widgets.hpp"
+#include "progress_scene.hpp"
 #include "progress/achievement_screen_ui.hpp"
 #include "progress/achievement_screen_ui_mechanics.hpp"
 #include "progress/statistic_element_controller.hpp"
@@ -16,15 +17,8 @@
 namespace bakehouse {
 namespace {
 
+using testing::MakeStatisticRow;
 using testing::Statistic;
-
-std::unique_ptr<engine::GameObject> MakeStatisticRow() {
-    auto row = std::make_unique<engine::GameObject>("StatisticRow");
-    auto& view = row->AddComponent<StatisticElementItemController>();
-    view.StatisticName = &row->AddChild("Name").AddComponent<engine::Text>();
-    view.StatisticProgressText = &row->AddChild("Progress").AddComponent<engine::Text>();
-    return row;
-}
 
 // "Cookie Clicker", "Master Baker" and "Gold Chips" with their tier requirements.
 std::vector<AchievementElementPtr> Achievements() {
