@@ -24,8 +24,7 @@ engine::GameObject& AddScreenCanvas(engine::Scene& scene, std::string name, int 
 TabbedScreen AddTabbedFrame(engine::GameObject& canvas, ScreenUI& screen, const std::string& title,
                             const std::vector<TabLook>& tabs) {
     engine::Scene& scene = *canvas.scene();
-    screen.screenCanvas = canvas.GetComponent<engine::Canvas>();
-    screen.soundOnOpen = &ui::SceneSound(scene, "OpenWindow", "open");
+    ui::UseScreenCanvas(screen, canvas);
     // The tab groups play the sound they find on "OpenAudio".
     ui::SceneSound(scene, "OpenAudio", "tab");
 
