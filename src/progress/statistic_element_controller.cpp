@@ -46,7 +46,8 @@ void StatisticElementController::StartStatisticElementController() {
         if (!row) continue;
         row->Id = statistic->Id;
         engine::SetText(row->StatisticName, statistic->StatisticName.value_or(""));
-        engine::SetText(row->StatisticProgressText, PlayerProperties::ParseDoubleToString(statistic->StatisticProgress));
+        engine::SetText(row->StatisticProgressText,
+                        PlayerProperties::ParseDoubleToString(statistic->StatisticProgress));
     }
 }
 

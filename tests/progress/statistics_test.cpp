@@ -58,7 +58,8 @@ protected:
 
     SaveData& record() { return SaveData::current(); }
     StatisticElementItemController& Row(std::size_t position) {
-        return *scene->Find("StatisticContent")->children().at(position)->GetComponent<StatisticElementItemController>();
+        const engine::GameObject& row = *scene->Find("StatisticContent")->children().at(position);
+        return *row.GetComponent<StatisticElementItemController>();
     }
     static void Update(int id, double value, bool setValue = false) {
         AchievementScreenUIMechanics::UpdateStatisticsById(id, value, setValue);
