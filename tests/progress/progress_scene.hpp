@@ -159,8 +159,6 @@ struct ProgressScene {
         scene.Begin();
     }
     ~ProgressScene() {
-        engine::Time::UseWallClock(nullptr);
-        engine::Random::UseSource(nullptr);
         engine::ResetProcessState();
     }
 

@@ -62,8 +62,6 @@ struct ProgressCanvases : ::testing::Test {
         Advance(0.1);
     }
     ~ProgressCanvases() override {
-        engine::Time::UseWallClock(nullptr);
-        engine::Random::UseSource(nullptr);
         engine::ResetProcessState();
     }
     void Advance(double seconds) {

@@ -1,7 +1,7 @@
 #pragma once
 // An empty scene on the fake engine clock, with every piece of process-wide state reset
-// before and after. The process reset leaves the wall clock and the chance source as they
-// are, so the end of a test puts both back to the real ones.
+// before and after (the reset also puts back the system wall clock and a seeded chance
+// source).
 
 #include <gtest/gtest.h>
 
@@ -25,8 +25,6 @@ protected:
     void TearDown() override {
         scene.reset();
         engine::ResetProcessState();
-        engine::Time::UseWallClock(nullptr);
-        engine::Random::UseSource(nullptr);
     }
 
     // One frame after `seconds` of engine time.
