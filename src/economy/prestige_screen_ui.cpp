@@ -7,6 +7,8 @@
 #include "economy/store_element_controller.hpp"
 #include "engine/scene.hpp"
 #include "progress/event_element_controller.hpp"
+#include "progress/scene_lookup.hpp"
+#include "state/element_tables.hpp"
 #include "state/player_properties.hpp"
 #include "state/save_data.hpp"
 
@@ -15,14 +17,12 @@ namespace {
 
 constexpr std::string_view ReadyLabel = "Prestige!";
 constexpr std::string_view ConfirmLabel = "Are you sure?";
-constexpr std::size_t CookiesMadeStatistic = 1;
+constexpr int CookiesMadeStatistic = 1;
 // Lifetime cookies worth the first chip; four times as many are worth two.
 constexpr double CookiesPerFirstChip = 111111111111.0;
 
 double LifetimeCookies() {
-    const auto& statistics = SaveData::current().statisticElements;
-    if (!statistics || statistics->size() <= CookiesMadeStatistic) return 0;
-    const StatisticElementPtr& cookiesMade = (*statistics)[CookiesMadeStatistic];
+    const StatisticElement* cookiesMade = ElementAt(SaveData::current().statisticElements, CookiesMadeStatistic);
     return cookiesMade ? cookiesMade->StatisticProgress : 0;
 }
 
@@ -34,40 +34,29 @@ bool RaisesRoundedChips(double chipsAfter, double chipsHeld) {
     return chipsAfter > 0 && std::nearbyint(chipsAfter) > std::nearbyint(chipsHeld);
 }
 
-template <typename T>
-T* FindInScene(std::string_view name) {
-    engine::Scene* scene = engine::Scene::Active();
-    engine::GameObject* object = scene ? scene->Find(name) : nullptr;
-    return object ? object->GetComponent<T>() : nullptr;
-}
-
-void Show(const engine::Ref<engine::Text>& target, const std::string& text) {
-    if (target) target->text = text;
-}
-
 }  // namespace
 
 double PrestigeScreenUI::GetMultiplier() { return 1 + SaveData::current().prestigeChips / 5 / 100; }
 
 engine::Routine PrestigeScreenUI::UpdateScreenUI() {
     // Reopening forgets a confirmation left pending when the screen closed.
-    if (auto* label = FindInScene<engine::Text>("PrestigeButtonText")) label->text = ReadyLabel;
+    if (auto* label = FindComponentOn<engine::Text>("PrestigeButtonText")) label->text = ReadyLabel;
     while (isCanvasCurrentlyViewed) {
         const double chipsHeld = SaveData::current().prestigeChips;
         const double chipsAfter = ChipsAfterPrestige();
-        Show(CookiesMade, PlayerProperties::ParseDoubleToString(LifetimeCookies()));
-        Show(CurrentChips, PlayerProperties::ParseDoubleToString(chipsHeld));
-        Show(ChipsAfter, PlayerProperties::ParseDoubleToString(chipsAfter));
-        Show(CurrentMultiplier, PlayerProperties::ParseDoubleToString(chipsHeld / 5) + "%");
-        Show(NextMultiplier, PlayerProperties::ParseDoubleToString(chipsAfter / 5) + "%");
-        if (auto* button = FindInScene<engine::Button>("PrestigeButton"))
+        engine::SetText(CookiesMade, PlayerProperties::ParseDoubleToString(LifetimeCookies()));
+        engine::SetText(CurrentChips, PlayerProperties::ParseDoubleToString(chipsHeld));
+        engine::SetText(ChipsAfter, PlayerProperties::ParseDoubleToString(chipsAfter));
+        engine::SetText(CurrentMultiplier, PlayerProperties::ParseDoubleToString(chipsHeld / 5) + "%");
+        engine::SetText(NextMultiplier, PlayerProperties::ParseDoubleToString(chipsAfter / 5) + "%");
+        if (auto* button = FindComponentOn<engine::Button>("PrestigeButton"))
             button->interactable = RaisesRoundedChips(chipsAfter, chipsHeld);
         co_await engine::Wait{screenRefreshRate};
     }
 }
 
 void PrestigeScreenUI::OnClick_Prestige() {
-    auto* label = FindInScene<engine::Text>("PrestigeButtonText");
+    auto* label = FindComponentOn<engine::Text>("PrestigeButtonText");
     if (!label) return;
     if (label->text == ReadyLabel) {
         label->text = ConfirmLabel;

@@ -22,10 +22,6 @@ constexpr int kSpeedMixerEvent = 5;
 
 std::string Shown(double amount) { return PlayerProperties::ParseDoubleToString(amount); }
 
-void SetText(const engine::Ref<engine::Text>& widget, std::string text) {
-    if (widget) widget->text = std::move(text);
-}
-
 void Hide(const engine::Ref<engine::Text>& widget) {
     if (widget) widget->enabled = false;
 }
@@ -47,11 +43,11 @@ void SetPressable(const engine::Ref<engine::Button>& button, bool pressable) {
 // Level, next milestone, milestone bar, price and multiplier: alike in every catalogue.
 void WriteLevelAndPrice(ShopElementItemController& row, double level, double price, const char* multiplier) {
     const double intoMilestone = std::fmod(level, kMilestoneLevels);
-    SetText(row.Multiplier, multiplier);
-    SetText(row.Level, Shown(level));
-    SetText(row.NextLevel, Shown(level - intoMilestone + kMilestoneLevels));
+    engine::SetText(row.Multiplier, multiplier);
+    engine::SetText(row.Level, Shown(level));
+    engine::SetText(row.NextLevel, Shown(level - intoMilestone + kMilestoneLevels));
     if (row.LevelSlider) row.LevelSlider->fillAmount = static_cast<float>(intoMilestone / kMilestoneLevels);
-    SetText(row.Price, Shown(price));
+    engine::SetText(row.Price, Shown(price));
 }
 
 // Price, affordability, level and milestone of a baker's or a mixer's row; the price is
@@ -130,10 +126,10 @@ void ShopScreenUIMechanics::UpdateShopPricing() {
                         WriteRateEntry(entry, row, batch, record.CookieDoughCount);
                         SetIcon(row.BuyType, Dough, Orange);
                         const double gain = RateGain(entry, batch);
-                        SetText(row.ProduceTopText, "+" + Shown(gain));
+                        engine::SetText(row.ProduceTopText, "+" + Shown(gain));
                         SetIcon(row.ProduceTopCurrencyImage, Cookie, White);
                         SetSprite(row.ProduceTopMethodImage, PerSecond);
-                        SetText(row.ProduceBottomText, "-" + Shown(gain));
+                        engine::SetText(row.ProduceBottomText, "-" + Shown(gain));
                         SetIcon(row.ProduceBottomCurrencyImage, Dough, Orange);
                         SetSprite(row.ProduceBottomMethodImage, PerSecond);
                     });
@@ -146,7 +142,7 @@ void ShopScreenUIMechanics::UpdateManagerPricing() {
                     [&](ShopElement& entry, ShopElementItemController& row) {
                         WriteRateEntry(entry, row, batch, record.CookieCount);
                         SetIcon(row.BuyType, Cookie, White);
-                        SetText(row.ProduceTopText, "+" + Shown(RateGain(entry, batch)));
+                        engine::SetText(row.ProduceTopText, "+" + Shown(RateGain(entry, batch)));
                         SetIcon(row.ProduceTopCurrencyImage, Dough, Orange);
                         SetSprite(row.ProduceTopMethodImage, PerSecond);
                         Hide(row.ProduceBottomText);
@@ -168,7 +164,7 @@ void ShopScreenUIMechanics::UpdateUpgradePricing() {
                          (produce * MilestoneFactor(entry.Level, kTapUpgradeMilestoneBase)));
 
             if (entry.Name == "Finger" || entry.Name == "Chip Market") {
-                SetText(row.ProduceTopText, "+" + Shown(tapGain));
+                engine::SetText(row.ProduceTopText, "+" + Shown(tapGain));
                 if (entry.Name == "Finger")
                     SetIcon(row.ProduceTopCurrencyImage, Cookie, White);
                 else
@@ -178,12 +174,12 @@ void ShopScreenUIMechanics::UpdateUpgradePricing() {
                 SetIcon(row.BuyType, Cookie, White);
             } else if (const auto lucky = LuckyUpgradeId(entry.Name)) {
                 const double powerPrice = PowerPrice(entry.Level, batch);
-                SetText(row.ProduceTopText, *LuckyUpgradeEffect(*lucky, batch));
-                SetText(row.Price, Shown(powerPrice));
+                engine::SetText(row.ProduceTopText, *LuckyUpgradeEffect(*lucky, batch));
+                engine::SetText(row.Price, Shown(powerPrice));
                 SetIcon(row.ProduceTopCurrencyImage, Cookie, White);
                 SetIcon(row.ProduceBottomCurrencyImage, Dough, Orange);
                 Hide(row.ProduceBottomText);
-                SetText(row.Multiplier, "x1");
+                engine::SetText(row.Multiplier, "x1");
                 SetIcon(row.BuyType, Cookie, White);
                 SetPressable(row.BuyButton, record.CookieCount >= powerPrice);
             }

@@ -40,10 +40,6 @@ std::string NewRowGain(const ShopElement& entry, int index) {
     return PlayerProperties::ParseDoubleToString(entry.StartingProduce);
 }
 
-void SetText(const engine::Ref<engine::Text>& widget, std::string text) {
-    if (widget) widget->text = std::move(text);
-}
-
 }  // namespace
 
 ShopElementTable ShopElementController::InitializeDefaultArrayStatic() {
@@ -121,10 +117,8 @@ OptionalArray<ShopElementPtr> StoreElementController::StartElementController(
 }
 
 void StoreElementController::BuildRow(engine::GameObject* contentPanel, const ShopElement& entry, int index) {
-    engine::GameObject* rowObject = scene().Instantiate(PREFAB_NAME(), contentPanel->position(), 0, contentPanel);
-    auto* row = rowObject ? rowObject->GetComponent<ShopElementItemController>() : nullptr;
+    auto* row = AddRowView<ShopElementItemController>(scene(), PREFAB_NAME(), *contentPanel);
     if (!row) return;
-    rowObject->transform.localScale = {1, 1, 1};
 
     if (row->BuyButton) {
         row->BuyButton->interactable = true;
@@ -145,10 +139,10 @@ void StoreElementController::BuildRow(engine::GameObject* contentPanel, const Sh
     }
 
     row->Id = entry.Id;
-    SetText(row->Name, entry.Name.value_or(""));
-    SetText(row->Price, PlayerProperties::ParseDoubleToString(entry.Price));
-    SetText(row->ProduceTopText, NewRowGain(entry, index));
-    SetText(row->Level, std::string(DEFAULT_LEVEL()));
+    engine::SetText(row->Name, entry.Name.value_or(""));
+    engine::SetText(row->Price, PlayerProperties::ParseDoubleToString(entry.Price));
+    engine::SetText(row->ProduceTopText, NewRowGain(entry, index));
+    engine::SetText(row->Level, std::string(DEFAULT_LEVEL()));
 }
 
 }  // namespace bakehouse

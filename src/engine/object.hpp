@@ -53,6 +53,12 @@ private:
     std::weak_ptr<char> token_;
 };
 
+// The target of entry `index` of `refs`; null past the end or once the target is gone.
+template <typename T>
+T* RefAt(const std::vector<Ref<T>>& refs, std::size_t index) {
+    return index < refs.size() ? refs[index].get() : nullptr;
+}
+
 // Where an object sits: its pivot lands at its anchor point in the parent's rectangle
 // plus the local position; rotation (degrees about z) and scale turn about the pivot
 // and apply to the children too. Scene units are logical pixels, y up.

@@ -85,7 +85,6 @@ public:
     double Now() const { return static_cast<double>(nowMicros_) / 1e6; }
     // Engine time of the next wake-up, or a negative value when nothing waits.
     double NextWake() const;
-    bool IsRunning(RoutineId id) const { return running_.contains(id); }
     std::size_t RunningCount() const { return running_.size(); }
 
 private:

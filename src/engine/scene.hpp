@@ -45,7 +45,6 @@ public:
 
     // Loads the scene: creation hooks of every component in scene order, then start hooks.
     void Begin();
-    bool begun() const { return begun_; }
     // One frame: start hooks of new components, due routines, deferred destruction, layout.
     void Update();
     // The application quits: every component's quit hook.

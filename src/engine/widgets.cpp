@@ -1,10 +1,15 @@
 #include "engine/widgets.hpp"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/scene.hpp"
 
 namespace engine {
+
+void SetText(const Ref<Text>& widget, std::string text) {
+    if (widget) widget->text = std::move(text);
+}
 
 void Slider::SetValue(float value) { value_ = std::clamp(value, minValue, maxValue); }
 

@@ -32,6 +32,9 @@ public:
     bool enabled = true;
 };
 
+// Writes `text` into `widget` when the widget is still there.
+void SetText(const Ref<Text>& widget, std::string text);
+
 class Image : public Component {
 public:
     // Sprite name under assets/sprites (without ".svg"); empty draws a flat colour.

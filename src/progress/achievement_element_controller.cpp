@@ -83,13 +83,10 @@ void AchievementElementController::StartAchievementController() {
     CompareSavedToDefaultArray();
     if (!content || !owner.HasPrefab(PREFAB_NAME)) return;
     for (const AchievementElementPtr& achievement : *SaveData::current().achievementElements) {
-        engine::GameObject* row = owner.Instantiate(PREFAB_NAME, {}, 0, content);
-        auto* view = row->GetComponent<AchievementElementItemController>();
-        row->transform.localScale = {1, 1, 1};
+        auto* view = AddRowView<AchievementElementItemController>(owner, PREFAB_NAME, *content);
         if (!view) continue;
         view->Id = achievement->Id;
-        if (view->AchievementDescription)
-            view->AchievementDescription->text = achievement->AchievementDescription.value_or("");
+        engine::SetText(view->AchievementDescription, achievement->AchievementDescription.value_or(""));
         if (!view->GetButton) continue;
         view->GetButton->interactable = true;
         const engine::Ref<AchievementElementItemController> rowView = view;

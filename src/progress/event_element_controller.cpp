@@ -136,15 +136,12 @@ void EventElementController::StartEventController() {
     const SaveData& record = SaveData::current();
     for (std::size_t position = 0; position < ASSIGNED_EVENT_COUNT; ++position) {
         const EventElement& event = *ElementAt(record.eventElements, (*record.eventsAssigned)[position]);
-        engine::GameObject* row = owner.Instantiate(PREFAB_NAME, {}, 0, content);
-        row->transform.localScale = {1, 1, 1};
-        auto* view = row->GetComponent<EventElementItemController>();
+        auto* view = AddRowView<EventElementItemController>(owner, PREFAB_NAME, *content);
         if (!view) continue;
         view->Id = event.Id;
-        if (view->EventName) view->EventName->text = event.EventName.value_or("");
-        if (view->EventDescription) view->EventDescription->text = event.EventDescription.value_or("");
-        if (view->EventButtonText)
-            view->EventButtonText->text = PlayerProperties::ParseDoubleToString(event.EventReward);
+        engine::SetText(view->EventName, event.EventName.value_or(""));
+        engine::SetText(view->EventDescription, event.EventDescription.value_or(""));
+        engine::SetText(view->EventButtonText, PlayerProperties::ParseDoubleToString(event.EventReward));
         if (!view->GetButton) continue;
         view->GetButton->interactable = true;
         // The row claims whatever objective its position holds at the press: the set may

@@ -42,14 +42,12 @@ void StatisticElementController::StartStatisticElementController() {
         return;
     }
     for (const StatisticElementPtr& statistic : *SaveData::current().statisticElements) {
-        engine::GameObject* rowObject = scene().Instantiate(PREFAB_NAME, contentPanel->position(), 0, contentPanel);
-        auto* row = rowObject ? rowObject->GetComponent<StatisticElementItemController>() : nullptr;
+        auto* row = AddRowView<StatisticElementItemController>(scene(), PREFAB_NAME, *contentPanel);
         if (!row) continue;
-        rowObject->transform.localScale = {1, 1, 1};
         row->Id = statistic->Id;
-        if (row->StatisticName) row->StatisticName->text = statistic->StatisticName.value_or("");
-        if (row->StatisticProgressText)
-            row->StatisticProgressText->text = PlayerProperties::ParseDoubleToString(statistic->StatisticProgress);
+        engine::SetText(row->StatisticName, statistic->StatisticName.value_or(""));
+        engine::SetText(row->StatisticProgressText,
+                        PlayerProperties::ParseDoubleToString(statistic->StatisticProgress));
     }
 }
 

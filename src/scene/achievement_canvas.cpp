@@ -33,13 +33,6 @@ std::unique_ptr<engine::GameObject> MakeAchievementRow() {
 
 constexpr float HINT_HEIGHT = 60;
 
-void AddPageList(engine::GameObject& page, std::string name, std::string contentName, float height, float spacing) {
-    engine::ScrollView& list = ui::AddList(page, std::move(name), std::move(contentName),
-                                           {0, (PAGE_SIZE.y - height) / 2}, {PAGE_SIZE.x, height});
-    list.spacing = spacing;
-    list.padding = 4;
-}
-
 }  // namespace
 
 AchievementScreenUI& BuildAchievementCanvas(engine::Scene& scene) {

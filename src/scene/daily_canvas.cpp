@@ -90,11 +90,7 @@ void BuildLoginPage(engine::GameObject& page, EventScreenUI& screen, EventScreen
 }
 
 void BuildObjectivesPage(engine::GameObject& page) {
-    engine::ScrollView& list =
-        ui::AddList(page, "DailyQuestList", std::string(EventElementController::CONTENT_PANEL_NAME), {0, 60},
-                    {PAGE_SIZE.x, PAGE_SIZE.y - 120});
-    list.spacing = 12;
-    list.padding = 4;
+    AddPageList(page, "DailyQuestList", std::string(EventElementController::CONTENT_PANEL_NAME), PAGE_SIZE.y - 120, 12);
     AddTextFromTop(page, "Hint", "Three new objectives arrive with every new day.", 16, PAGE_SIZE.y - 50,
                    {460, 24}, palette::Crust);
 }

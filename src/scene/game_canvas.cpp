@@ -92,11 +92,10 @@ engine::Button& AddBottomButton(engine::GameObject& bar, std::string name, std::
     engine::Button& button = AddButton(bar, name, std::move(label), {x, 0}, {230, 88}, nullptr, color);
     button.interactable = false;
     engine::GameObject& object = button.gameObject();
-    if (engine::Text* caption = object.FindChild("Text")->GetComponent<engine::Text>()) {
-        caption->color = ink;
-        caption->fontSize = 32;
-        caption->gameObject().transform.localPosition.x = 22;
-    }
+    engine::Text& caption = ButtonLabel(button);
+    caption.color = ink;
+    caption.fontSize = 32;
+    caption.gameObject().transform.localPosition.x = 22;
     AddImage(Add(object, name + "Icon", {46, 0}, {40, 40}, Left), icon, ink);
     return button;
 }

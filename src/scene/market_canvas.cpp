@@ -12,8 +12,7 @@ CookieMarketScreenUI& BuildMarketCanvas(engine::Scene& scene, std::function<void
     engine::GameObject& window = *dialog.window;
     auto& screen = dialog.canvas->AddComponent<CookieMarketScreenUI>();
     auto& mechanics = dialog.canvas->AddComponent<CookieMarketScreenUIMechanics>();
-    screen.screenCanvas = dialog.canvas->GetComponent<engine::Canvas>();
-    screen.soundOnOpen = &ui::SceneSound(scene, "OpenWindow", "open");
+    ui::UseScreenCanvas(screen, *dialog.canvas);
     screen.cookieMarketScreenUIMechanics = &mechanics;
     screen.SellSounds = &ui::SceneSound(scene, "SellCookieAudio", "sell");
     mechanics.cookieMarketScreenUI = &screen;

@@ -48,7 +48,7 @@ OfflineScreenUI& BuildOfflineCanvas(engine::Scene& scene, AdManager& offers) {
     // Pressable from the first offer pass after start-up.
     twice.interactable = false;
     offers.OfflineDoubleButton = &twice;
-    offers.OfflineDoubleText = twice.gameObject().FindChild("Text")->GetComponent<engine::Text>();
+    offers.OfflineDoubleText = &ui::ButtonLabel(twice);
     AddWideButton(window, "CollectButton", "Collect", {0, top - 376}, 300, [&screen] { screen.CloseOfflineCanvas(); },
                   ui::palette::Crust);
     return screen;

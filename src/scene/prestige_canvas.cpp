@@ -10,8 +10,7 @@ PrestigeScreenUI& BuildPrestigeCanvas(engine::Scene& scene, std::function<void()
         AddDialog(scene, "PrestigeCanvas", ITEM_SCREEN_SORT_ORDER, "Prestige", {500, 700}, std::move(onClose));
     engine::GameObject& window = *dialog.window;
     auto& screen = dialog.canvas->AddComponent<PrestigeScreenUI>();
-    screen.screenCanvas = dialog.canvas->GetComponent<engine::Canvas>();
-    screen.soundOnOpen = &ui::SceneSound(scene, "OpenWindow", "open");
+    ui::UseScreenCanvas(screen, *dialog.canvas);
 
     AddParagraph(window, "PrestigeHelp",
                  "Start your bakery over for prestige chips. Every chip bakes 0.2 % more, for good; your "
@@ -30,7 +29,7 @@ PrestigeScreenUI& BuildPrestigeCanvas(engine::Scene& scene, std::function<void()
     engine::Button& button = AddWideButton(window, "PrestigeButton", "Prestige!", {0, top - 52}, 300,
                                            [&screen] { screen.OnClick_Prestige(); }, ui::palette::Dough);
     // The screen finds the button and its label by these names.
-    button.gameObject().FindChild("Text")->SetName("PrestigeButtonText");
+    ui::ButtonLabel(button).gameObject().SetName("PrestigeButtonText");
     button.interactable = false;
     screen.Reset = &button;
     AddParagraph(window, "PrestigeNote", "The button wakes up once prestige would give you more chips.",

@@ -50,7 +50,7 @@ ProgressRow MakeProgressRow(const std::string& name, float height, const std::st
     row.button = &ui::AddButton(root, "GetButton", " ", {-12 - BUTTON_SIZE.x / 2, buttonY}, BUTTON_SIZE, {},
                                 ui::palette::Dough, {1, 0.5f});
     UseClaimColours(*row.button);
-    row.buttonText = row.button->gameObject().FindChild("Text")->GetComponent<engine::Text>();
+    row.buttonText = &ui::ButtonLabel(*row.button);
     row.buttonText->fontSize = 19;
     if (!rewardCaption.empty())
         ui::AddText(root, "RewardCaption", rewardCaption, 14, {-12 - BUTTON_SIZE.x / 2, buttonY + 42},

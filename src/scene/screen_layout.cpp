@@ -34,6 +34,11 @@ engine::Button& AddBoxButton(engine::GameObject& parent, std::string name, std::
                      {box.width, box.height}, std::move(onClick), color, {0, 1});
 }
 
+void UseScreenCanvas(ScreenUI& screen, engine::GameObject& canvasObject) {
+    screen.screenCanvas = canvasObject.GetComponent<engine::Canvas>();
+    screen.soundOnOpen = &SceneSound(*canvasObject.scene(), "OpenWindow", "open");
+}
+
 engine::AudioSource& SceneSound(engine::Scene& scene, std::string_view name, std::string clip) {
     engine::GameObject* holder = scene.Find(name);
     if (!holder) holder = &scene.AddRoot(std::string(name));

@@ -11,6 +11,7 @@
 #include "engine/object.hpp"
 #include "engine/scene.hpp"
 #include "engine/widgets.hpp"
+#include "screens/screen_ui.hpp"
 
 namespace bakehouse::ui {
 
@@ -34,5 +35,8 @@ engine::Button& AddBoxButton(engine::GameObject& parent, std::string name, std::
                              std::function<void()> onClick, engine::Color color);
 // The audio source on the root object `name`, made with `clip` when the scene has none.
 engine::AudioSource& SceneSound(engine::Scene& scene, std::string_view name, std::string clip);
+
+// Gives `screen` the canvas of `canvasObject` and the scene's window-opening sound.
+void UseScreenCanvas(ScreenUI& screen, engine::GameObject& canvasObject);
 
 }  // namespace bakehouse::ui

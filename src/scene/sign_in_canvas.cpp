@@ -14,8 +14,7 @@ SignInScreenUI& BuildSignInCanvas(engine::Scene& scene) {
     dialog.closeButton->AddListener([buttons] { buttons->OnClick_StayOffline(); });
     buttons->signInScreenUI = &screen;
     buttons->screenUI = &screen;
-    screen.screenCanvas = dialog.canvas->GetComponent<engine::Canvas>();
-    screen.soundOnOpen = &ui::SceneSound(scene, "OpenWindow", "open");
+    ui::UseScreenCanvas(screen, *dialog.canvas);
     screen.signInText = &AddParagraph(window, "SignInText", "", -DIALOG_HEADER_HEIGHT - 24, 100, 22);
     screen.signInButton = &AddWideButton(window, "SignInButton", "Yes", {0, -DIALOG_HEADER_HEIGHT - 180}, 300,
                                          [buttons] { buttons->OnClick_SignIn(); }, ui::palette::Dough);

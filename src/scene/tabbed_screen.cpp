@@ -24,8 +24,7 @@ engine::GameObject& AddScreenCanvas(engine::Scene& scene, std::string name, int 
 TabbedScreen AddTabbedFrame(engine::GameObject& canvas, ScreenUI& screen, const std::string& title,
                             const std::vector<TabLook>& tabs) {
     engine::Scene& scene = *canvas.scene();
-    screen.screenCanvas = canvas.GetComponent<engine::Canvas>();
-    screen.soundOnOpen = &ui::SceneSound(scene, "OpenWindow", "open");
+    ui::UseScreenCanvas(screen, canvas);
     // The tab groups play the sound they find on "OpenAudio".
     ui::SceneSound(scene, "OpenAudio", "tab");
 
@@ -76,6 +75,15 @@ TabbedScreen AddTabbedFrame(engine::GameObject& canvas, ScreenUI& screen, const 
         frame.pages.push_back(&page);
     }
     return frame;
+}
+
+engine::ScrollView& AddPageList(engine::GameObject& page, std::string name, std::string contentName, float height,
+                                float spacing) {
+    engine::ScrollView& list = ui::AddList(page, std::move(name), std::move(contentName),
+                                           {0, (PAGE_SIZE.y - height) / 2}, {PAGE_SIZE.x, height});
+    list.spacing = spacing;
+    list.padding = 4;
+    return list;
 }
 
 }  // namespace bakehouse

@@ -37,6 +37,11 @@ TabbedScreen AddTabbedFrame(engine::GameObject& canvas, ScreenUI& screen, const 
 // Size of a page, below the title band and the tabs.
 inline constexpr engine::Vec2 PAGE_SIZE{476, 688};
 
+// A list of rows across the page from its top, `height` tall, its rows `spacing` apart;
+// `contentName` names the object that holds the rows.
+engine::ScrollView& AddPageList(engine::GameObject& page, std::string name, std::string contentName, float height,
+                                float spacing);
+
 // The tab group of a screen: `groupField` is the buttons' reference to their group.
 template <typename Group, typename Button>
 Group& AddTabGroup(const TabbedScreen& frame, engine::Ref<Group> Button::*groupField) {

@@ -74,6 +74,10 @@ engine::Button& AddButton(engine::GameObject& parent, std::string name, std::str
     return button;
 }
 
+engine::Text& ButtonLabel(const engine::Button& button) {
+    return *button.gameObject().FindChild("Text")->GetComponent<engine::Text>();
+}
+
 engine::ScrollView& AddList(engine::GameObject& parent, std::string name, std::string contentName,
                             engine::Vec2 position, engine::Vec2 size, engine::Vec2 anchor) {
     engine::GameObject& viewport = Add(parent, std::move(name), position, size, anchor);

@@ -45,6 +45,8 @@ engine::Text& AddText(engine::GameObject& parent, std::string name, std::string 
 engine::Button& AddButton(engine::GameObject& parent, std::string name, std::string label, engine::Vec2 position,
                           engine::Vec2 size, std::function<void()> onClick, engine::Color color = palette::Dough,
                           engine::Vec2 anchor = {0.5f, 0.5f});
+// The label of a button that AddButton made with a label.
+engine::Text& ButtonLabel(const engine::Button& button);
 
 // A scrolling vertical list: `name` is the clipping viewport and its child "Content"
 // (or `contentName`) holds the rows.

@@ -33,10 +33,6 @@ constexpr std::array<std::string_view, 7> Tips{
     "Did you claim your login streak today?",
 };
 
-void Write(const engine::Ref<engine::Text>& target, std::string text) {
-    if (target) target->text = std::move(text);
-}
-
 std::string Rate(std::string_view format, double value) {
     return PlayerMessage::Format(format, {PlayerProperties::ParseDoubleToString(value)});
 }
@@ -77,23 +73,25 @@ void GameScreenUI::logout() {
     if (PlayServices* services = PlayServices::Instance()) services->SignOut();
 }
 
-void GameScreenUI::SetCookieText(double value) { Write(CookieText, PlayerProperties::ParseDoubleToString(value)); }
+void GameScreenUI::SetCookieText(double value) {
+    engine::SetText(CookieText, PlayerProperties::ParseDoubleToString(value));
+}
 
 void GameScreenUI::SetCookieDoughText(double value) {
-    Write(CookieDoughText, PlayerProperties::ParseDoubleToString(value));
+    engine::SetText(CookieDoughText, PlayerProperties::ParseDoubleToString(value));
 }
 
 void GameScreenUI::SetCookiePerSecond(double value) {
-    Write(CookiePerSecondText, Rate(PlayerMessage::GAME_CPS_MESSAGE, value));
+    engine::SetText(CookiePerSecondText, Rate(PlayerMessage::GAME_CPS_MESSAGE, value));
 }
 
 void GameScreenUI::SetCookieDoughPerSecond(double value) {
-    Write(CookieDoughPerSecondText, Rate(PlayerMessage::GAME_CDPS_MESSAGE, value));
+    engine::SetText(CookieDoughPerSecondText, Rate(PlayerMessage::GAME_CDPS_MESSAGE, value));
 }
 
 void GameScreenUI::SetLevelValue() {
     if (gameScreenUIMechanics) gameScreenUIMechanics->UpdateLevel();
-    Write(LevelText, "Lv. " + WholeNumber(SaveData::current().Level));
+    engine::SetText(LevelText, "Lv. " + WholeNumber(SaveData::current().Level));
 }
 
 void GameScreenUI::SetSliderValue(double value) {
@@ -146,7 +144,7 @@ void GameScreenUI::SetPowerUp() {
         0, std::int64_t{record.PowerUpActivatedTime} - PlayerProperties::GetCurrentTimeInSeconds() +
                PowerUpDurationSeconds);
     const std::int64_t minutes = left / 60;
-    Write(AdTimer, "x2 Bonus: " + TwoDigits(minutes) + ":" + TwoDigits(left - 60 * minutes));
+    engine::SetText(AdTimer, "x2 Bonus: " + TwoDigits(minutes) + ":" + TwoDigits(left - 60 * minutes));
 }
 
 void GameScreenUI::ResetPowerUp() {
@@ -154,7 +152,7 @@ void GameScreenUI::ResetPowerUp() {
         if (AdImage.size() > NoBonus) AdTimedPowerUpImage->sprite = AdImage[NoBonus];
         if (Colors.size() > NoBonus) AdTimedPowerUpImage->color = Colors[NoBonus];
     }
-    Write(AdTimer, "x2 Bonus Ready!");
+    engine::SetText(AdTimer, "x2 Bonus Ready!");
 }
 
 engine::Routine GameScreenUI::WaitForLoad() {
@@ -187,7 +185,7 @@ engine::Routine GameScreenUI::UpdateDisplay() {
 engine::Routine GameScreenUI::ScrollTips() {
     for (;;) {
         const int tip = engine::Random::Range(0, static_cast<int>(Tips.size()));
-        Write(tipsText, std::string(Tips[static_cast<std::size_t>(tip)]));
+        engine::SetText(tipsText, std::string(Tips[static_cast<std::size_t>(tip)]));
         if (scrollAnimation) scrollAnimation->Play("ScrollableTips");
         co_await engine::Wait{10};
     }

@@ -30,13 +30,8 @@ const std::array<MenuItem, 5> Items{{
     {&MenuScreenUI::InfoMenuSprite, "InformationCanvasOpen", "InformationCanvasClose", true},
 }};
 
-template <typename T>
-T* At(const std::vector<engine::Ref<T>>& items, std::size_t index) {
-    return index < items.size() ? items[index].get() : nullptr;
-}
-
 void ShowDot(const std::vector<engine::Ref<engine::Image>>& dots, bool shown) {
-    if (engine::Image* dot = At(dots, 0)) dot->enabled = shown;
+    if (engine::Image* dot = engine::RefAt(dots, 0)) dot->enabled = shown;
 }
 
 }  // namespace
@@ -69,7 +64,7 @@ void MenuScreenUI::ToggleItem(int id) {
     if (isAnimationOfMenuItemCanvasRunning) return;
     const MenuItem& item = Items[static_cast<std::size_t>(id)];
     if (item.clickSound && MenuSounds) MenuSounds->Play();
-    engine::Image* image = At(MenuImage, static_cast<std::size_t>(id));
+    engine::Image* image = engine::RefAt(MenuImage, static_cast<std::size_t>(id));
     const std::vector<std::string>& sprites = this->*item.sprites;
     if (!image || sprites.size() < 2) return;
     // The item's sprite records whether its screen is open.
@@ -102,7 +97,7 @@ void MenuScreenUI::CloseAllCanvas() {
 }
 
 bool MenuScreenUI::IsItemSelected(int id) const {
-    const engine::Image* image = At(MenuImage, static_cast<std::size_t>(id));
+    const engine::Image* image = engine::RefAt(MenuImage, static_cast<std::size_t>(id));
     const std::vector<std::string>& sprites = this->*Items[static_cast<std::size_t>(id)].sprites;
     return image && !sprites.empty() && image->sprite != sprites[0];
 }
@@ -149,7 +144,8 @@ engine::Routine MenuScreenUI::StartAnimation(std::string animName, bool override
 }
 
 engine::Routine MenuScreenUI::StartAnimationOfMenuItemCanvas(int id, std::string animName) {
-    if (engine::Animator* animator = At(MenuCanvasAmim, static_cast<std::size_t>(id))) animator->Play(animName);
+    if (engine::Animator* animator = engine::RefAt(MenuCanvasAmim, static_cast<std::size_t>(id)))
+        animator->Play(animName);
     isAnimationOfMenuItemCanvasRunning = true;
     co_await engine::Wait{ItemAnimationSeconds};
     isAnimationOfMenuItemCanvasRunning = false;
@@ -179,7 +175,7 @@ void MenuScreenUI::DisableEventNotification() { ShowDot(EventNotification, false
 
 void MenuScreenUI::ToggleButtonInteractable(int index) {
     if (index < 0) return;
-    if (engine::Button* button = At(MenuButtons, static_cast<std::size_t>(index)))
+    if (engine::Button* button = engine::RefAt(MenuButtons, static_cast<std::size_t>(index)))
         button->interactable = !button->interactable;
 }
 

@@ -24,15 +24,12 @@ engine::Text* FirstChildText(const engine::GameObject* object) {
 
 template <typename T>
 engine::GameObject* ObjectAt(const std::vector<engine::Ref<T>>& items, std::size_t index) {
-    return index < items.size() && items[index] ? &items[index]->gameObject() : nullptr;
-}
-
-engine::GameObject* PageAt(const std::vector<engine::Ref<engine::GameObject>>& pages, std::size_t index) {
-    return index < pages.size() ? pages[index].get() : nullptr;
+    const T* item = engine::RefAt(items, index);
+    return item ? &item->gameObject() : nullptr;
 }
 
 bool PageShown(const std::vector<engine::Ref<engine::GameObject>>& pages, std::size_t index) {
-    const engine::GameObject* page = PageAt(pages, index);
+    const engine::GameObject* page = engine::RefAt(pages, index);
     return page && page->activeSelf();
 }
 
@@ -57,7 +54,7 @@ void ShopScreenUI::ToggleShopScreenCanvas() {
 
     // The manage page wins, then produce, then upgrade: one page stays shown.
     for (const Page kept : {Manage, Produce, Upgrade}) {
-        engine::GameObject* keptPage = PageAt(ShopTabs, kept);
+        engine::GameObject* keptPage = engine::RefAt(ShopTabs, kept);
         if (!keptPage || !keptPage->activeSelf()) continue;
         for (const auto& page : ShopTabs)
             if (page && page.get() != keptPage) page->SetActive(false);

@@ -15,8 +15,5 @@ constexpr PlayServiceError operator|(PlayServiceError a, PlayServiceError b) {
     return static_cast<PlayServiceError>(static_cast<int>(a) | static_cast<int>(b));
 }
 constexpr PlayServiceError& operator|=(PlayServiceError& a, PlayServiceError b) { return a = a | b; }
-constexpr bool HasFlag(PlayServiceError error, PlayServiceError flag) {
-    return (static_cast<int>(error) & static_cast<int>(flag)) != 0;
-}
 
 }  // namespace bakehouse

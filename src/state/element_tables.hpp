@@ -3,10 +3,12 @@
 // default tables when a save is loaded, and the list rows that show them.
 
 #include <memory>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "engine/object.hpp"
+#include "engine/scene.hpp"
 #include "state/save_data.hpp"
 
 namespace bakehouse {
@@ -58,6 +60,16 @@ std::vector<T*> ShownRowViews(const engine::GameObject* panel) {
         if (child->activeSelf())
             if (T* row = child->GetComponent<T>()) rows.push_back(row);
     return rows;
+}
+
+// A new row at the end of the list `content`: the row template `prefab` at full scale, and
+// its view T (null when the template has none). The list's layout places the row.
+template <typename T>
+T* AddRowView(engine::Scene& scene, std::string_view prefab, engine::GameObject& content) {
+    engine::GameObject* row = scene.Instantiate(prefab, content.position(), 0, &content);
+    if (!row) return nullptr;
+    row->transform.localScale = {1, 1, 1};
+    return row->GetComponent<T>();
 }
 
 }  // namespace bakehouse

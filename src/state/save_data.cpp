@@ -74,11 +74,6 @@ void SaveData::current(std::shared_ptr<SaveData> record) {
     if (record) currentRecord() = std::move(record);
 }
 
-std::shared_ptr<SaveData> SaveData::currentShared() {
-    current();
-    return currentRecord();
-}
-
 void SaveData::ResetCurrent() { currentRecord().reset(); }
 
 bool SameContent(const SaveData& a, const SaveData& b) {

@@ -128,8 +128,6 @@ struct SaveData {
     static SaveData& current();
     // Makes `record` current; an absent record is ignored and the current one stays.
     static void current(std::shared_ptr<SaveData> record);
-    // The record in force as a shared handle, for code that must keep it alive.
-    static std::shared_ptr<SaveData> currentShared();
     // Forgets the record in force, so the next read starts a new game (test fixtures).
     static void ResetCurrent();
 };

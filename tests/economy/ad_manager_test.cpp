@@ -13,6 +13,7 @@
 #include "screens/game_screen_ui.hpp"
 #include "state/application_start.hpp"
 #include "state/save_data.hpp"
+#include "support/fake_clock_scene.hpp"
 
 namespace bakehouse {
 namespace {
@@ -30,27 +31,18 @@ public:
     }
 };
 
-struct AdManagerTest : ::testing::Test {
-    engine::FakeEngineClock clock;
+struct AdManagerTest : testing::FakeClockScene {
     std::shared_ptr<engine::FakeWallClock> wall = std::make_shared<engine::FakeWallClock>(Now);
     std::shared_ptr<RecordingRandom> random = std::make_shared<RecordingRandom>();
-    std::unique_ptr<engine::Scene> scene;
     AdManager* ads = nullptr;
     GameScreenUI* screen = nullptr;
 
     void SetUp() override {
-        engine::ResetProcessState();
+        FakeClockScene::SetUp();
         engine::Time::UseWallClock(wall);
         engine::Random::UseSource(random);
         SaveData::current().statisticElements = StatisticElementController::InitializeDefaultArray();
         SaveData::current().PowerUp = NoBonus;
-    }
-    void TearDown() override {
-        scene.reset();
-        engine::ResetProcessState();
-        // The process reset leaves the clock and chance sources as they are.
-        engine::Time::UseWallClock(nullptr);
-        engine::Random::UseSource(nullptr);
     }
 
     // Builds the scene anew on the current record, as a start of the game does.

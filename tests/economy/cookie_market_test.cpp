@@ -11,22 +11,20 @@
 #include "engine/scene.hpp"
 #include "progress/statistic_element_controller.hpp"
 #include "state/save_data.hpp"
+#include "support/fake_clock_scene.hpp"
 
 namespace bakehouse {
 namespace {
 
 constexpr std::size_t ProfitMadeInMarket = 8;
 
-struct CookieMarketTest : ::testing::Test {
-    engine::FakeEngineClock clock;
-    std::unique_ptr<engine::Scene> scene;
+struct CookieMarketTest : testing::FakeClockScene {
     CookieMarketScreenUI* market = nullptr;
     CookieMarketScreenUIMechanics* mechanics = nullptr;
     engine::AudioSource* sellSounds = nullptr;
 
     void SetUp() override {
-        engine::ResetProcessState();
-        scene = std::make_unique<engine::Scene>(clock);
+        FakeClockScene::SetUp();
         engine::GameObject& root = scene->AddRoot("CookieMarketCanvas");
         market = &root.AddComponent<CookieMarketScreenUI>();
         mechanics = &root.AddComponent<CookieMarketScreenUIMechanics>();
@@ -41,15 +39,6 @@ struct CookieMarketTest : ::testing::Test {
         mechanics->screenUI = market;
         SaveData::current().statisticElements = StatisticElementController::InitializeDefaultArray();
         scene->Begin();
-    }
-    void TearDown() override {
-        scene.reset();
-        engine::ResetProcessState();
-    }
-
-    void Step(double seconds) {
-        clock.Advance(seconds);
-        scene->Update();
     }
     std::string Shown(int index) const { return market->menuTexts[static_cast<std::size_t>(index)]->text; }
     static double Profit() { return (*SaveData::current().statisticElements)[ProfitMadeInMarket]->StatisticProgress; }

@@ -9,22 +9,20 @@
 #include "engine/platform.hpp"
 #include "engine/scene.hpp"
 #include "state/save_data.hpp"
+#include "support/fake_clock_scene.hpp"
 
 namespace bakehouse {
 namespace {
 
 constexpr int Now = 1'700'000'000;
 
-struct OfflineEarningsTest : ::testing::Test {
-    engine::FakeEngineClock clock;
-    std::unique_ptr<engine::Scene> scene;
+struct OfflineEarningsTest : testing::FakeClockScene {
     OfflineScreenUI* dialog = nullptr;
     engine::AudioSource* sound = nullptr;
 
     void SetUp() override {
-        engine::ResetProcessState();
+        FakeClockScene::SetUp();
         engine::Time::UseWallClock(std::make_shared<engine::FakeWallClock>(Now));
-        scene = std::make_unique<engine::Scene>(clock);
         engine::GameObject& root = scene->AddRoot("OfflineCanvas");
         dialog = &root.AddComponent<OfflineScreenUI>();
         auto& mechanics = root.AddComponent<OfflineScreenUIMechanics>();
@@ -37,12 +35,6 @@ struct OfflineEarningsTest : ::testing::Test {
         for (int i = 0; i < 3; ++i)
             dialog->menuTexts.emplace_back(&root.AddChild("Text" + std::to_string(i)).AddComponent<engine::Text>());
         scene->Begin();
-    }
-    void TearDown() override {
-        scene.reset();
-        engine::ResetProcessState();
-        // The process reset leaves the clock and chance sources as they are.
-        engine::Time::UseWallClock(nullptr);
     }
     std::string Shown(std::size_t index) const { return dialog->menuTexts[index]->text; }
 };

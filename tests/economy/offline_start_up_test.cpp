@@ -11,7 +11,7 @@
 #include "state/save_data.hpp"
 #include "state/serialization_manager.hpp"
 #include "support/fake_game_services_client.hpp"
-#include "support/scene_fixture.hpp"
+#include "support/game_services_scene.hpp"
 #include "support/start_up_scene.hpp"
 
 namespace bakehouse {
@@ -19,16 +19,14 @@ namespace {
 
 // The start of a game saved an hour ago: the saved sound level and the offline credit
 // come with the initialisation, before the game screen shows.
-class OfflineStartUpTest : public testing::SceneFixture {
+class OfflineStartUpTest : public testing::GameServicesScene {
 protected:
-    std::shared_ptr<testing::FakeGameServicesClient> client = std::make_shared<testing::FakeGameServicesClient>();
     OfflineScreenUI* dialog = nullptr;
     MenuScreenUIMechanics* sound = nullptr;
 
     void SetUp() override {
-        SceneFixture::SetUp();
+        GameServicesScene::SetUp();
         client->signInAnswer = testing::FakeGameServicesClient::SignInAnswer::Refuse;
-        GameServices::UseClient(client);
         testing::StartUpScene objects(*scene);
         auto* start = scene->Find("ApplicationStart")->GetComponent<ApplicationStart>();
 

@@ -9,24 +9,22 @@
 #include "engine/scene.hpp"
 #include "progress/statistic_element_controller.hpp"
 #include "state/save_data.hpp"
+#include "support/fake_clock_scene.hpp"
 
 namespace bakehouse {
 namespace {
 
 constexpr double FirstChip = 111111111111.0;
 
-struct PrestigeTest : ::testing::Test {
-    engine::FakeEngineClock clock;
+struct PrestigeTest : testing::FakeClockScene {
     std::shared_ptr<engine::FakeWallClock> wall = std::make_shared<engine::FakeWallClock>(1'700'000'000);
-    std::unique_ptr<engine::Scene> scene;
     PrestigeScreenUI* prestige = nullptr;
     engine::Button* button = nullptr;
     engine::Text* label = nullptr;
 
     void SetUp() override {
-        engine::ResetProcessState();
+        FakeClockScene::SetUp();
         engine::Time::UseWallClock(wall);
-        scene = std::make_unique<engine::Scene>(clock);
         engine::GameObject& root = scene->AddRoot("PrestigeCanvas");
         prestige = &root.AddComponent<PrestigeScreenUI>();
         prestige->screenCanvas = &root.AddComponent<engine::Canvas>();
@@ -41,19 +39,8 @@ struct PrestigeTest : ::testing::Test {
         SaveData::current().statisticElements = StatisticElementController::InitializeDefaultArray();
         scene->Begin();
     }
-    void TearDown() override {
-        scene.reset();
-        engine::ResetProcessState();
-        // The process reset leaves the clock and chance sources as they are.
-        engine::Time::UseWallClock(nullptr);
-    }
-
     static void SetLifetimeCookies(double cookies) {
         (*SaveData::current().statisticElements)[1]->StatisticProgress = cookies;
-    }
-    void Step() {
-        clock.Advance(0.1);
-        scene->Update();
     }
 };
 
@@ -84,11 +71,11 @@ TEST_F(PrestigeTest, TheScreenShowsTheLifetimeCookiesChipsAndBonusesInPerCent) {
     EXPECT_EQ(prestige->NextMultiplier->text, "4%");
 
     SetLifetimeCookies(900 * FirstChip);
-    Step();
+    Step(0.1);
     EXPECT_EQ(prestige->ChipsAfter->text, "30");
     prestige->ToggleCanvas();
     SetLifetimeCookies(1600 * FirstChip);
-    Step();
+    Step(0.1);
     EXPECT_EQ(prestige->ChipsAfter->text, "30") << "a closed screen is not refreshed";
 }
 
@@ -170,10 +157,10 @@ TEST_F(PrestigeTest, PrestigingStartsTheEconomyOverAndKeepsWhatLasts) {
     EXPECT_EQ(record.volume, 1);
     EXPECT_EQ(record.playTimeLocal, 321);
 
-    Step();
+    Step(0.1);
     EXPECT_FALSE(button->interactable) << "a second prestige waits for more lifetime cookies";
     SetLifetimeCookies(2.25 * 2.25 * FirstChip);  // worth 2.25 chips: rounds to 2
-    Step();
+    Step(0.1);
     EXPECT_TRUE(button->interactable);
 }
 

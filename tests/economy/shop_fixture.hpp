@@ -13,6 +13,8 @@
 #include "engine/platform.hpp"
 #include "engine/scene.hpp"
 #include "state/save_data.hpp"
+#include "support/fake_clock_scene.hpp"
+#include "support/record_tables.hpp"
 
 namespace bakehouse::testing {
 
@@ -48,10 +50,8 @@ inline std::unique_ptr<engine::GameObject> MakeShopRow() {
     return row;
 }
 
-class ShopFixture : public ::testing::Test {
+class ShopFixture : public FakeClockScene {
 protected:
-    engine::FakeEngineClock clock;
-    engine::Scene scene{clock};
     ShopScreenUIMechanics* mechanics = nullptr;
     engine::AudioSource* buySound = nullptr;
     FakeShopScreen* shop = nullptr;
@@ -60,26 +60,25 @@ protected:
     ManagerElementController* mixers = nullptr;
 
     void SetUp() override {
-        engine::ResetProcessState();
-        for (const char* panel : {"Content", "UpgradeContent", "ManagerContent"}) scene.AddRoot(panel);
+        FakeClockScene::SetUp();
+        for (const char* panel : {"Content", "UpgradeContent", "ManagerContent"}) scene->AddRoot(panel);
         for (const char* path : {"Prefab/BuyShop1Panel", "Prefab/ShopUpgradePanel", "Prefab/ShopManagePanel"})
-            scene.RegisterPrefab(path, MakeShopRow);
-        engine::GameObject& logic = scene.AddRoot("UIMechanicsObject");
+            scene->RegisterPrefab(path, MakeShopRow);
+        engine::GameObject& logic = scene->AddRoot("UIMechanicsObject");
         mechanics = &logic.AddComponent<ShopScreenUIMechanics>();
         buySound = &logic.AddComponent<engine::AudioSource>();
         mechanics->MenuSounds = buySound;
-        engine::GameObject& shopObject = scene.AddRoot("ShopScreen");
+        engine::GameObject& shopObject = scene->AddRoot("ShopScreen");
         shop = &shopObject.AddComponent<FakeShopScreen>();
         shop->label = &shopObject.AddChild("MultiplierLabel").AddComponent<engine::Text>();
         shop->label->text = "x1";
         mechanics->shopScreenUI = shop;
-        engine::GameObject& controllers = scene.AddRoot("Controllers");
+        engine::GameObject& controllers = scene->AddRoot("Controllers");
         producers = &controllers.AddComponent<ShopElementController>();
         upgrades = &controllers.AddComponent<UpgradeElementController>();
         mixers = &controllers.AddComponent<ManagerElementController>();
-        scene.Begin();
+        scene->Begin();
     }
-    void TearDown() override { engine::ResetProcessState(); }
 
     SaveData& record() { return SaveData::current(); }
 
@@ -91,11 +90,8 @@ protected:
     }
 
     ShopElementItemController& Row(const char* panel, std::size_t position) {
-        return *scene.Find(panel)->children().at(position)->GetComponent<ShopElementItemController>();
+        return *scene->Find(panel)->children().at(position)->GetComponent<ShopElementItemController>();
     }
-    ShopElement& Producer(std::size_t id) { return *record().shopElements->at(id); }
-    ShopElement& Upgrade(std::size_t id) { return *record().upgradeElements->at(id); }
-    ShopElement& Mixer(std::size_t id) { return *record().managerElements->at(id); }
 
     void SetMultiplier(const char* multiplier) {
         record().ShopMultiplier = multiplier;

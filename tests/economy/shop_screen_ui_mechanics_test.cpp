@@ -8,6 +8,10 @@
 namespace bakehouse {
 namespace {
 
+using testing::Mixer;
+using testing::Producer;
+using testing::Upgrade;
+
 class ShopPricingTest : public testing::ShopFixture {
 protected:
     void SetUp() override {
@@ -249,7 +253,7 @@ TEST_F(ShopPricingTest, UpdatePricingRefreshesOnlyTheShownPage) {
 }
 
 TEST_F(ShopPricingTest, AHiddenListKeepsTheTextsOfItsLastRefresh) {
-    scene.Find("ManagerContent")->SetActive(false);
+    scene->Find("ManagerContent")->SetActive(false);
     MixerRow(0).Price->text = "stale";
     mechanics->UpdateManagerPricing();
     EXPECT_EQ(MixerRow(0).Price->text, "stale");
@@ -258,9 +262,9 @@ TEST_F(ShopPricingTest, AHiddenListKeepsTheTextsOfItsLastRefresh) {
 
 TEST_F(ShopPricingTest, ARebuiltListIsFoundAgain) {
     mechanics->UpdateManagerPricing();
-    scene.Destroy(scene.Find("ManagerContent"));
-    scene.Update();
-    engine::GameObject& rebuilt = scene.AddRoot("ManagerContent");
+    scene->Destroy(scene->Find("ManagerContent"));
+    scene->Update();
+    engine::GameObject& rebuilt = scene->AddRoot("ManagerContent");
     for (int row = 0; row < 17; ++row) rebuilt.AddChild(testing::MakeShopRow());
     mechanics->UpdateManagerPricing();
     EXPECT_EQ(Row("ManagerContent", 16).Price->text, "1.000Qi");

@@ -7,6 +7,9 @@
 namespace bakehouse {
 namespace {
 
+using testing::Mixer;
+using testing::Producer;
+using testing::Upgrade;
 using testing::ShopFixture;
 
 struct DefaultEntryCase {
@@ -148,9 +151,9 @@ TEST_F(CatalogueRowsTest, RowsStandInIdOrderWithTheirFirstTexts) {
     record().shopElements = saved;
     StartCatalogues();
 
-    ASSERT_EQ(scene.Find("Content")->children().size(), 15u);
-    ASSERT_EQ(scene.Find("UpgradeContent")->children().size(), 6u);
-    ASSERT_EQ(scene.Find("ManagerContent")->children().size(), 17u);
+    ASSERT_EQ(scene->Find("Content")->children().size(), 15u);
+    ASSERT_EQ(scene->Find("UpgradeContent")->children().size(), 6u);
+    ASSERT_EQ(scene->Find("ManagerContent")->children().size(), 17u);
     ShopElementItemController& friendRow = Row("Content", 1);
     EXPECT_EQ(friendRow.Id, 1);
     EXPECT_EQ(friendRow.Name->text, "Friend");
@@ -172,7 +175,7 @@ TEST_F(CatalogueRowsTest, ASecondStartChangesNothingAndAddsNoRows) {
     const OptionalArray<ShopElementPtr> again = producers->StartElementController(shorter, 0);
     ASSERT_TRUE(again.has_value());
     EXPECT_EQ(again->size(), 3u);
-    EXPECT_EQ(scene.Find("Content")->children().size(), 15u);
+    EXPECT_EQ(scene->Find("Content")->children().size(), 15u);
 }
 
 TEST_F(CatalogueRowsTest, ARowBuysItsOwnEntryEvenAfterTheCatalogueIsReplaced) {
@@ -195,8 +198,8 @@ TEST_F(CatalogueRowsTest, ARowBuysItsOwnEntryEvenAfterTheCatalogueIsReplaced) {
 
 TEST_F(CatalogueRowsTest, WithoutItsListTheCatalogueIsStillMerged) {
     engine::Log::Capture log;
-    scene.Destroy(scene.Find("Content"));
-    scene.Update();
+    scene->Destroy(scene->Find("Content"));
+    scene->Update();
     const OptionalArray<ShopElementPtr> merged = producers->StartElementController(SavedProducers(4), 0);
     ASSERT_TRUE(merged.has_value());
     EXPECT_EQ(merged->size(), 15u);

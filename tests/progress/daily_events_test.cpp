@@ -8,6 +8,7 @@
 #include "progress/event_screen_ui_mechanics.hpp"
 #include "progress_scene.hpp"
 #include "state/save_data.hpp"
+#include "support/record_tables.hpp"
 
 namespace bakehouse {
 namespace {
@@ -86,7 +87,7 @@ TEST_F(DailyEventsTest, ACompletedObjectiveIsAnnouncedOnceAndItsClaimPays) {
 
     testing::Press(*Row(0).GetButton);
     EXPECT_EQ(SaveData::current().CookieCount, 12000);
-    EXPECT_EQ(game.Statistic(7), 1);
+    EXPECT_EQ(testing::Statistic(7), 1);
     EXPECT_EQ(game.claimSound.playCount(), 1);
     EXPECT_FALSE(EventScreenUI::IsNotifying());
     EXPECT_EQ(Row(0).EventButtonText->text, "Complete!");

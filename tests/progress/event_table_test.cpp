@@ -17,10 +17,7 @@ protected:
         engine::ResetProcessState();
         engine::Random::UseSource(draws);
     }
-    void TearDown() override {
-        engine::Random::UseSource(nullptr);
-        engine::ResetProcessState();
-    }
+    void TearDown() override { engine::ResetProcessState(); }
     std::shared_ptr<engine::ScriptedRandom> draws = std::make_shared<engine::ScriptedRandom>();
 };
 

@@ -6,6 +6,7 @@
 #include "progress/event_screen_ui_mechanics.hpp"
 #include "progress_scene.hpp"
 #include "state/save_data.hpp"
+#include "support/record_tables.hpp"
 
 namespace bakehouse {
 namespace {
@@ -28,7 +29,7 @@ TEST_F(LoginStreakTest, ANewGameStartsAStreakOfOneWithASixThousandReward) {
     game.StartUp();
     const SaveData& record = SaveData::current();
     EXPECT_EQ(record.LoginStreak, 1);
-    EXPECT_EQ(game.Statistic(6), 1);
+    EXPECT_EQ(testing::Statistic(6), 1);
     EXPECT_EQ(record.LoginStreakReward, 6000);
     EXPECT_FALSE(record.LoginStreakClaimed);
     // 20:00 UTC on December 23 is December 24 locally; the day counted is the UTC one.
@@ -54,7 +55,7 @@ TEST_F(LoginStreakTest, ConsecutiveDaysCountUpAndASecondOpenOnOneDayChangesNothi
     OpenOn(Utc(2026, 12, 24, 0, 0, 1));
     OpenOn(Utc(2026, 12, 25, 23, 59, 59));
     EXPECT_EQ(Streak(), 3);
-    EXPECT_EQ(game.Statistic(6), 3);
+    EXPECT_EQ(testing::Statistic(6), 3);
 
     testing::Press(game.cookieButton);
     const double cookies = SaveData::current().CookieCount;
@@ -83,12 +84,12 @@ TEST_F(LoginStreakTest, ASkippedDayRestartsTheStreakAndKeepsTheHighest) {
     testing::Press(game.doughButton);
     OpenOn(Utc(2026, 12, 27));
     EXPECT_EQ(Streak(), 1);
-    EXPECT_EQ(game.Statistic(6), 3);
+    EXPECT_EQ(testing::Statistic(6), 3);
     EXPECT_FALSE(SaveData::current().LoginStreakClaimed);
     EXPECT_TRUE(game.cookieButton.interactable);
     OpenOn(Utc(2026, 12, 28));
     EXPECT_EQ(Streak(), 2);
-    EXPECT_EQ(game.Statistic(6), 3);
+    EXPECT_EQ(testing::Statistic(6), 3);
 }
 
 TEST_F(LoginStreakTest, AClockSetBackRecordsNothing) {

@@ -159,8 +159,6 @@ struct ProgressScene {
         scene.Begin();
     }
     ~ProgressScene() {
-        engine::Time::UseWallClock(nullptr);
-        engine::Random::UseSource(nullptr);
         engine::ResetProcessState();
     }
 
@@ -190,9 +188,6 @@ struct ProgressScene {
         return *dailyQuestContent.GetComponentsInChildren<EventElementItemController>().at(position);
     }
     static EventElement& Event(int id) { return *SaveData::current().eventElements->at(static_cast<std::size_t>(id)); }
-    static double Statistic(int id) {
-        return SaveData::current().statisticElements->at(static_cast<std::size_t>(id))->StatisticProgress;
-    }
 };
 
 }  // namespace bakehouse::testing

@@ -5,22 +5,20 @@
 #include "engine/platform.hpp"
 #include "engine/scene.hpp"
 #include "engine/widgets.hpp"
+#include "progress_scene.hpp"
 #include "progress/achievement_screen_ui.hpp"
 #include "progress/achievement_screen_ui_mechanics.hpp"
 #include "progress/statistic_element_controller.hpp"
 #include "progress/statistic_element_item_controller.hpp"
 #include "state/save_data.hpp"
+#include "support/fake_clock_scene.hpp"
+#include "support/record_tables.hpp"
 
 namespace bakehouse {
 namespace {
 
-std::unique_ptr<engine::GameObject> MakeStatisticRow() {
-    auto row = std::make_unique<engine::GameObject>("StatisticRow");
-    auto& view = row->AddComponent<StatisticElementItemController>();
-    view.StatisticName = &row->AddChild("Name").AddComponent<engine::Text>();
-    view.StatisticProgressText = &row->AddChild("Progress").AddComponent<engine::Text>();
-    return row;
-}
+using testing::MakeStatisticRow;
+using testing::Statistic;
 
 // "Cookie Clicker", "Master Baker" and "Gold Chips" with their tier requirements.
 std::vector<AchievementElementPtr> Achievements() {
@@ -35,10 +33,8 @@ std::vector<AchievementElementPtr> Achievements() {
     return achievements;
 }
 
-class StatisticsTest : public ::testing::Test {
+class StatisticsTest : public testing::FakeClockScene {
 protected:
-    engine::FakeEngineClock clock;
-    engine::Scene scene{clock};
     StatisticElementController* controller = nullptr;
     AchievementScreenUIMechanics* mechanics = nullptr;
     engine::Text* bannerText = nullptr;
@@ -46,25 +42,24 @@ protected:
     engine::AudioSource* bannerSound = nullptr;
 
     void SetUp() override {
-        engine::ResetProcessState();
-        scene.AddRoot("StatisticContent");
-        scene.RegisterPrefab("Prefab/StatisticsPanel", MakeStatisticRow);
-        scene.RegisterClip({"NotificationMove", 1.0, {}});
-        engine::GameObject& notification = scene.AddRoot("GameNotification");
+        FakeClockScene::SetUp();
+        scene->AddRoot("StatisticContent");
+        scene->RegisterPrefab("Prefab/StatisticsPanel", MakeStatisticRow);
+        scene->RegisterClip({"NotificationMove", 1.0, {}});
+        engine::GameObject& notification = scene->AddRoot("GameNotification");
         banner = &notification.AddComponent<engine::Animator>();
         bannerText = &notification.AddChild("AchievementText").AddComponent<engine::Text>();
-        bannerSound = &scene.AddRoot("Notification").AddComponent<engine::AudioSource>();
-        engine::GameObject& logic = scene.AddRoot("UIMechanicsObject");
+        bannerSound = &scene->AddRoot("Notification").AddComponent<engine::AudioSource>();
+        engine::GameObject& logic = scene->AddRoot("UIMechanicsObject");
         controller = &logic.AddComponent<StatisticElementController>();
         mechanics = &logic.AddComponent<AchievementScreenUIMechanics>();
-        scene.Begin();
+        scene->Begin();
     }
-    void TearDown() override { engine::ResetProcessState(); }
 
     SaveData& record() { return SaveData::current(); }
-    double Statistic(std::size_t id) { return record().statisticElements->at(id)->StatisticProgress; }
     StatisticElementItemController& Row(std::size_t position) {
-        return *scene.Find("StatisticContent")->children().at(position)->GetComponent<StatisticElementItemController>();
+        const engine::GameObject& row = *scene->Find("StatisticContent")->children().at(position);
+        return *row.GetComponent<StatisticElementItemController>();
     }
     static void Update(int id, double value, bool setValue = false) {
         AchievementScreenUIMechanics::UpdateStatisticsById(id, value, setValue);
@@ -85,7 +80,7 @@ TEST_F(StatisticsTest, ANewGameListsTheTenStatisticsAtZeroInIdOrder) {
                            "Highest login streak", "Objectives completed",  "Profit made in market",
                            "Power-ups used"};
     ASSERT_EQ(record().statisticElements->size(), 10u);
-    ASSERT_EQ(scene.Find("StatisticContent")->children().size(), 10u);
+    ASSERT_EQ(scene->Find("StatisticContent")->children().size(), 10u);
     for (std::size_t i = 0; i < 10; ++i) {
         EXPECT_EQ(record().statisticElements->at(i)->StatisticName, names[i]);
         EXPECT_EQ(Row(i).Id, static_cast<int>(i));
@@ -93,7 +88,7 @@ TEST_F(StatisticsTest, ANewGameListsTheTenStatisticsAtZeroInIdOrder) {
         EXPECT_EQ(Row(i).StatisticProgressText->text, "0");
     }
     controller->StartStatisticElementController();
-    EXPECT_EQ(scene.Find("StatisticContent")->children().size(), 10u) << "rows are built once";
+    EXPECT_EQ(scene->Find("StatisticContent")->children().size(), 10u) << "rows are built once";
 }
 
 TEST_F(StatisticsTest, ASavedTableIsFittedToTenAndKeepsItsProgress) {
@@ -103,7 +98,7 @@ TEST_F(StatisticsTest, ASavedTableIsFittedToTenAndKeepsItsProgress) {
     };
     for (const Case c : {Case{8, 0}, Case{12, 100}}) {
         record().statisticElements = SavedStatistics(c.saved);
-        scene.AddRoot("Other").AddComponent<StatisticElementController>().StartStatisticElementController();
+        scene->AddRoot("Other").AddComponent<StatisticElementController>().StartStatisticElementController();
         ASSERT_EQ(record().statisticElements->size(), 10u);
         EXPECT_EQ(Statistic(0), 10);
         EXPECT_EQ(Statistic(7), 80);

@@ -13,6 +13,7 @@
 #include "state/application_start.hpp"
 #include "state/save_data.hpp"
 #include "support/scene_fixture.hpp"
+#include "support/tap.hpp"
 
 namespace bakehouse {
 namespace {
@@ -39,20 +40,10 @@ protected:
         rain = scene->Find("BGCanvasImageMiddle");
         ASSERT_TRUE(screen && cookie && rain);
     }
-    void TearDown() override {
-        engine::Random::UseSource(nullptr);
-        SceneFixture::TearDown();
-    }
 
     // A press and release at a screen point, as a finger does.
-    void Tap(engine::Vec2 screenPoint) {
-        scene->input().Down(engine::PointerInput::Mouse, screenPoint);
-        scene->input().Up(engine::PointerInput::Mouse, screenPoint);
-    }
-    void Tap(const engine::GameObject& object) {
-        const engine::Rect r = object.WorldRect();
-        Tap({r.x + r.width / 2 + 270, r.y + r.height / 2 + 480});
-    }
+    void Tap(engine::Vec2 screenPoint) { testing::TapAt(*scene, screenPoint); }
+    void Tap(const engine::GameObject& object) { testing::TapCentreOf(*scene, object); }
     // The centre of the big cookie, which rests at (0, 30) in the scene.
     void TapTheCookie() { Tap({270, 480 + 30}); }
     // Draws of one tap: the floating text's roll, the falling cookie's chance (none unless

@@ -16,6 +16,7 @@
 #include "state/save_data.hpp"
 #include "state/serialization_manager.hpp"
 #include "support/scene_fixture.hpp"
+#include "support/tap.hpp"
 
 namespace bakehouse {
 namespace {
@@ -42,19 +43,13 @@ protected:
     void Tap(const std::string& name) {
         const engine::GameObject* object = scene->Find(name);
         ASSERT_NE(object, nullptr) << name;
-        const engine::Rect r = object->WorldRect();
-        const engine::Vec2 point{r.x + r.width / 2 + 270, r.y + r.height / 2 + 480};
-        scene->input().Down(engine::PointerInput::Mouse, point);
-        scene->input().Up(engine::PointerInput::Mouse, point);
+        testing::TapCentreOf(*scene, *object);
     }
     // The close button of the canvas `canvas`.
     void TapClose(const std::string& canvas) {
         const engine::GameObject* close = scene->Find(canvas)->FindChild("CloseButton");
         ASSERT_NE(close, nullptr) << canvas;
-        const engine::Rect r = close->WorldRect();
-        const engine::Vec2 point{r.x + r.width / 2 + 270, r.y + r.height / 2 + 480};
-        scene->input().Down(engine::PointerInput::Mouse, point);
-        scene->input().Up(engine::PointerInput::Mouse, point);
+        testing::TapCentreOf(*scene, *close);
     }
     bool Shown(const std::string& canvas) const {
         const engine::GameObject* object = scene->Find(canvas);

@@ -21,6 +21,7 @@
 #include "scene/statistics_rows.hpp"
 #include "state/date_time.hpp"
 #include "state/save_data.hpp"
+#include "support/tap.hpp"
 
 namespace bakehouse {
 namespace {
@@ -61,8 +62,6 @@ struct ProgressCanvases : ::testing::Test {
         Advance(0.1);
     }
     ~ProgressCanvases() override {
-        engine::Time::UseWallClock(nullptr);
-        engine::Random::UseSource(nullptr);
         engine::ResetProcessState();
     }
     void Advance(double seconds) {
@@ -76,10 +75,7 @@ struct ProgressCanvases : ::testing::Test {
         Tap(*target);
     }
     void Tap(const engine::GameObject& target) {
-        const engine::Rect rect = target.WorldRect();
-        const engine::Vec2 point{rect.x + rect.width / 2 + 270, rect.y + rect.height / 2 + 480};
-        scene.input().Down(engine::PointerInput::Mouse, point);
-        scene.input().Up(engine::PointerInput::Mouse, point);
+        testing::TapCentreOf(scene, target);
         Advance(0.1);
     }
     bool Shown(std::string_view name) const { return scene.Find(name)->activeInHierarchy(); }

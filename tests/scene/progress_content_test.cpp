@@ -11,37 +11,35 @@
 #include "scene/statistics_rows.hpp"
 #include "scene/ui.hpp"
 #include "state/save_data.hpp"
+#include "support/fake_clock_scene.hpp"
 
 namespace bakehouse {
 namespace {
 
-class ProgressContentTest : public ::testing::Test {
+class ProgressContentTest : public testing::FakeClockScene {
 protected:
-    engine::FakeEngineClock clock;
-    engine::Scene scene{clock};
 
     void SetUp() override {
-        engine::ResetProcessState();
-        RegisterStatisticRowTemplate(scene);
-        AddNotificationBanner(scene);
+        FakeClockScene::SetUp();
+        RegisterStatisticRowTemplate(*scene);
+        AddNotificationBanner(*scene);
     }
-    void TearDown() override { engine::ResetProcessState(); }
     void Run(double seconds) {
         for (int frame = 0; frame < static_cast<int>(seconds * 60); ++frame) {
             clock.Advance(1.0 / 60);
-            scene.Update();
+            scene->Update();
         }
     }
 };
 
 TEST_F(ProgressContentTest, StatisticRowsShowNameAndValueInTheList) {
-    engine::GameObject& canvas = ui::AddCanvas(scene, "AchievementCanvas", 10);
+    engine::GameObject& canvas = ui::AddCanvas(*scene, "AchievementCanvas", 10);
     ui::AddList(canvas, "StatisticList", "StatisticContent", {0, 0}, {508, 700}).padding = 0;
-    auto& controller = scene.AddRoot("UIMechanicsObject").AddComponent<StatisticElementController>();
-    scene.Begin();
+    auto& controller = scene->AddRoot("UIMechanicsObject").AddComponent<StatisticElementController>();
+    scene->Begin();
     controller.StartStatisticElementController();
-    scene.Update();
-    const auto rows = scene.Find("StatisticContent")->GetComponentsInChildren<StatisticElementItemController>();
+    scene->Update();
+    const auto rows = scene->Find("StatisticContent")->GetComponentsInChildren<StatisticElementItemController>();
     ASSERT_EQ(rows.size(), 10u);
     for (StatisticElementItemController* row : rows) {
         ASSERT_TRUE(row->StatisticName && row->StatisticProgressText);
@@ -53,11 +51,11 @@ TEST_F(ProgressContentTest, StatisticRowsShowNameAndValueInTheList) {
 }
 
 TEST_F(ProgressContentTest, TheBannerSlidesIntoViewAnnouncesAndLeaves) {
-    scene.Begin();
-    engine::GameObject* banner = scene.Find("GameNotification");
+    scene->Begin();
+    engine::GameObject* banner = scene->Find("GameNotification");
     ASSERT_NE(banner, nullptr);
-    ASSERT_NE(scene.FindClip("NotificationMove"), nullptr);
-    const float screenTop = scene.screenSize().y / 2;
+    ASSERT_NE(scene->FindClip("NotificationMove"), nullptr);
+    const float screenTop = scene->screenSize().y / 2;
     EXPECT_GE(banner->WorldRect().y, screenTop) << "out of sight until announced";
 
     SaveData& record = SaveData::current();
@@ -67,13 +65,13 @@ TEST_F(ProgressContentTest, TheBannerSlidesIntoViewAnnouncesAndLeaves) {
         std::vector<bool>(5, false), "0", std::vector<double>(5))};
     AchievementScreenUIMechanics::UpdateStatisticsById(0, 1, false);
 
-    EXPECT_EQ(scene.Find("AchievementText")->GetComponent<engine::Text>()->text,
+    EXPECT_EQ(scene->Find("AchievementText")->GetComponent<engine::Text>()->text,
               "Congratulations! You unlocked an achievement!");
-    EXPECT_EQ(scene.Find("Notification")->GetComponent<engine::AudioSource>()->playCount(), 1);
+    EXPECT_EQ(scene->Find("Notification")->GetComponent<engine::AudioSource>()->playCount(), 1);
     Run(1);
     const engine::Rect shown = banner->WorldRect();
     EXPECT_LE(shown.y + shown.height, screenTop);
-    EXPECT_GE(shown.x, -scene.screenSize().x / 2);
+    EXPECT_GE(shown.x, -scene->screenSize().x / 2);
     Run(kNotificationShownSeconds + 1);
     EXPECT_GE(banner->WorldRect().y, screenTop);
 }

@@ -11,18 +11,16 @@
 #include "state/application_start.hpp"
 #include "state/save_data.hpp"
 #include "support/fake_game_services_client.hpp"
-#include "support/scene_fixture.hpp"
+#include "support/game_services_scene.hpp"
 
 namespace bakehouse {
 namespace {
 
-class ProgressStartUpTest : public testing::SceneFixture {
+class ProgressStartUpTest : public testing::GameServicesScene {
 protected:
-    std::shared_ptr<testing::FakeGameServicesClient> client = std::make_shared<testing::FakeGameServicesClient>();
 
     void SetUp() override {
-        SceneFixture::SetUp();
-        GameServices::UseClient(client);
+        GameServicesScene::SetUp();
         client->signInAnswer = testing::FakeGameServicesClient::SignInAnswer::Refuse;
         BuildScene(*scene);
         scene->Begin();

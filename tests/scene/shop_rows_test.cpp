@@ -8,6 +8,7 @@
 #include "engine/platform.hpp"
 #include "scene/ui.hpp"
 #include "state/save_data.hpp"
+#include "support/fake_clock_scene.hpp"
 
 namespace bakehouse {
 namespace {
@@ -26,38 +27,35 @@ bool Overlap(const engine::Rect& a, const engine::Rect& b) {
     return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
 }
 
-class ShopRowsTest : public ::testing::Test {
+class ShopRowsTest : public testing::FakeClockScene {
 protected:
-    engine::FakeEngineClock clock;
-    engine::Scene scene{clock};
     ShopScreenUIMechanics* pricing = nullptr;
 
     void SetUp() override {
-        engine::ResetProcessState();
-        RegisterShopRowTemplates(scene);
+        FakeClockScene::SetUp();
+        RegisterShopRowTemplates(*scene);
         // The shop's lists, as wide as on the 540-pixel screen.
-        engine::GameObject& canvas = ui::AddCanvas(scene, "ShopCanvas", 10);
+        engine::GameObject& canvas = ui::AddCanvas(*scene, "ShopCanvas", 10);
         for (const char* content : {"Content", "UpgradeContent", "ManagerContent"}) {
             engine::ScrollView& list = ui::AddList(canvas, std::string(content) + "List", content, {0, 0}, {508, 800});
             list.padding = 0;
             list.spacing = 10;
         }
-        engine::GameObject& logic = scene.AddRoot("UIMechanicsObject");
+        engine::GameObject& logic = scene->AddRoot("UIMechanicsObject");
         pricing = &logic.AddComponent<ShopScreenUIMechanics>();
-        engine::GameObject& controllers = scene.AddRoot("Controllers");
+        engine::GameObject& controllers = scene->AddRoot("Controllers");
         auto& producers = controllers.AddComponent<ShopElementController>();
         auto& upgrades = controllers.AddComponent<UpgradeElementController>();
         auto& mixers = controllers.AddComponent<ManagerElementController>();
-        scene.Begin();
+        scene->Begin();
         SaveData& record = SaveData::current();
         record.shopElements = producers.StartElementController(record.shopElements, 0);
         record.upgradeElements = upgrades.StartElementController(record.upgradeElements, 1);
         record.managerElements = mixers.StartElementController(record.managerElements, 2);
     }
-    void TearDown() override { engine::ResetProcessState(); }
 
     std::vector<ShopElementItemController*> Rows(const char* content) {
-        return scene.Find(content)->GetComponentsInChildren<ShopElementItemController>();
+        return scene->Find(content)->GetComponentsInChildren<ShopElementItemController>();
     }
 };
 
@@ -99,7 +97,7 @@ TEST_F(ShopRowsTest, LateGameTextsFitTheirBoxesAndClearTheBuyButton) {
         pricing->UpdateShopPricing();
         pricing->UpdateUpgradePricing();
         pricing->UpdateManagerPricing();
-        scene.Update();
+        scene->Update();
         for (const char* content : {"Content", "UpgradeContent", "ManagerContent"}) {
             for (ShopElementItemController* row : Rows(content)) {
                 const engine::Rect rowRect = row->gameObject().WorldRect();
@@ -128,7 +126,7 @@ TEST_F(ShopRowsTest, OnlyBakerRowsShowTheDoughTheyConsume) {
 }
 
 TEST_F(ShopRowsTest, TheListStacksTheRowsTopDown) {
-    scene.Update();
+    scene->Update();
     const auto rows = Rows("Content");
     ASSERT_EQ(rows.size(), 15u);
     const engine::Rect first = rows[0]->gameObject().WorldRect();

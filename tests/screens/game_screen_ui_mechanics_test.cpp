@@ -10,9 +10,16 @@
 #include "progress/statistic_element_controller.hpp"
 #include "state/application_start.hpp"
 #include "state/save_data.hpp"
+#include "support/fake_clock_scene.hpp"
+#include "support/record_tables.hpp"
 
 namespace bakehouse {
 namespace {
+
+using testing::Mixer;
+using testing::Producer;
+using testing::Statistic;
+using testing::Upgrade;
 
 std::unique_ptr<engine::GameObject> MakeFloatingText() {
     auto text = std::make_unique<engine::GameObject>("PlusCookie");
@@ -34,10 +41,8 @@ std::unique_ptr<engine::GameObject> MakeFallingCookie() {
     return cookie;
 }
 
-class MainScreenTest : public ::testing::Test {
+class MainScreenTest : public testing::FakeClockScene {
 protected:
-    engine::FakeEngineClock clock;
-    engine::Scene scene{clock};
     std::shared_ptr<engine::ScriptedRandom> draws = std::make_shared<engine::ScriptedRandom>();
     GameScreenUIMechanics* mechanics = nullptr;
     engine::AudioSource* chime = nullptr;
@@ -45,22 +50,22 @@ protected:
     engine::GameObject* bigCookie = nullptr;
 
     void SetUp() override {
-        engine::ResetProcessState();
+        FakeClockScene::SetUp();
         engine::Random::UseSource(draws);
-        engine::GameObject& canvas = scene.AddRoot("GameCanvas");
+        engine::GameObject& canvas = scene->AddRoot("GameCanvas");
         canvas.transform.Stretch();
         bigCookie = &canvas.AddChild("MakeCookieButton");
         bigCookie->transform.localPosition = {0, 30, 0};
-        scene.AddRoot("BGCanvasImageMiddle").transform.Stretch();
-        levelUpSound = &scene.AddRoot("LevelUp").AddComponent<engine::AudioSource>();
-        scene.RegisterPrefab("Prefab/PlusCookie", MakeFloatingText);
-        scene.RegisterPrefab("Prefab/StarLevelUpImage", MakeStar);
-        scene.RegisterPrefab("Prefab/MakeCookieButtonImage", MakeFallingCookie);
-        engine::GameObject& logic = scene.AddRoot("GameScreen");
+        scene->AddRoot("BGCanvasImageMiddle").transform.Stretch();
+        levelUpSound = &scene->AddRoot("LevelUp").AddComponent<engine::AudioSource>();
+        scene->RegisterPrefab("Prefab/PlusCookie", MakeFloatingText);
+        scene->RegisterPrefab("Prefab/StarLevelUpImage", MakeStar);
+        scene->RegisterPrefab("Prefab/MakeCookieButtonImage", MakeFallingCookie);
+        engine::GameObject& logic = scene->AddRoot("GameScreen");
         mechanics = &logic.AddComponent<GameScreenUIMechanics>();
         chime = &logic.AddComponent<engine::AudioSource>();
         mechanics->ButtonChime = chime;
-        mechanics->camera = &scene.AddRoot("Main Camera").AddComponent<engine::Camera>();
+        mechanics->camera = &scene->AddRoot("Main Camera").AddComponent<engine::Camera>();
 
         SaveData& game = record();
         game.shopElements = ShopElementController::InitializeDefaultArrayStatic();
@@ -73,24 +78,12 @@ protected:
         for (int id = 0; id < 7; ++id) events.push_back(std::make_shared<EventElement>(id, "", "", 50, false, "", 1));
         game.eventElements = events;
     }
-    void TearDown() override {
-        engine::Random::UseSource(nullptr);
-        engine::ResetProcessState();
-    }
 
     SaveData& record() { return SaveData::current(); }
-    double Statistic(std::size_t id) { return record().statisticElements->at(id)->StatisticProgress; }
     double Event(std::size_t id) { return record().eventElements->at(id)->EventProgress; }
-    ShopElement& Upgrade(std::size_t id) { return *record().upgradeElements->at(id); }
-    ShopElement& Producer(std::size_t id) { return *record().shopElements->at(id); }
-    ShopElement& Mixer(std::size_t id) { return *record().managerElements->at(id); }
-    void Advance(double seconds) {
-        clock.Advance(seconds);
-        scene.Update();
-    }
     // Steps the clock as a frame loop would, so that every routine meets its 0.01 s waits.
     void Run(double seconds) {
-        for (int step = 0; step < static_cast<int>(seconds * 100 + 0.5); ++step) Advance(0.01);
+        for (int step = 0; step < static_cast<int>(seconds * 100 + 0.5); ++step) Step(0.01);
     }
     // A tap whose draws are: lucky roll, rain chance, rain position, jiggle x, jiggle y.
     void Tap(int luckyRoll = 0, int rainChance = 99, int rainX = 0, int dx = 0, int dy = 0) {
@@ -99,13 +92,13 @@ protected:
     }
     std::vector<engine::GameObject*> Children(const char* parent) {
         std::vector<engine::GameObject*> found;
-        for (const auto& child : scene.Find(parent)->children()) found.push_back(child.get());
+        for (const auto& child : scene->Find(parent)->children()) found.push_back(child.get());
         return found;
     }
 };
 
 TEST_F(MainScreenTest, ANewGameTapBakesTwoOfEachAndEarnsFourExperience) {
-    scene.Begin();
+    scene->Begin();
     Tap();
     EXPECT_EQ(record().CookieCount, 2);
     EXPECT_EQ(record().CookieDoughCount, 2);
@@ -136,7 +129,7 @@ TEST_F(MainScreenTest, TheTapYieldFollowsLevelUpgradesPrestigeAndBonus) {
         {"chip market with prestige", 3, 0, 50, 500, NoBonus, 5, 3 + 50 * 16 * 2, 5, 102},
         {"finger factor saturates", 1, 400, 0, 0, NoBonus, 1 + 400.0 * 2147483647, 2, 1 + 400.0 * 2147483647, 802},
     };
-    scene.Begin();
+    scene->Begin();
     for (const Case& c : cases) {
         record().CookieCount = record().CookieDoughCount = record().LevelExp = 0;
         record().statisticElements->at(1)->StatisticProgress = 0;
@@ -155,7 +148,7 @@ TEST_F(MainScreenTest, TheTapYieldFollowsLevelUpgradesPrestigeAndBonus) {
 }
 
 TEST_F(MainScreenTest, TheFirstLevelUpComesAtTheThirtyFirstTap) {
-    scene.Begin();
+    scene->Begin();
     for (int tap = 1; tap <= 30; ++tap) {
         Tap();
         mechanics->UpdateLevel();
@@ -167,15 +160,15 @@ TEST_F(MainScreenTest, TheFirstLevelUpComesAtTheThirtyFirstTap) {
     EXPECT_EQ(record().Level, 2);
     EXPECT_EQ(record().LevelExp, 0);
     EXPECT_EQ(levelUpSound->playCount(), 1);
-    engine::GameObject* star = scene.Find("StarLevelUpImage");
+    engine::GameObject* star = scene->Find("StarLevelUpImage");
     ASSERT_NE(star, nullptr);
-    EXPECT_EQ(star->parent(), scene.Find("GameCanvas"));
+    EXPECT_EQ(star->parent(), scene->Find("GameCanvas"));
     EXPECT_EQ(star->FindChild("Level")->GetComponent<engine::Text>()->text, "2");
     EXPECT_EQ(star->FindChild("Caption")->GetComponent<engine::Text>()->text, "Level up!");
 }
 
 TEST_F(MainScreenTest, FarMoreExperienceStillGivesOneLevelPerCheck) {
-    scene.Begin();
+    scene->Begin();
     record().LevelExp = 1e9;
     mechanics->UpdateLevel();
     EXPECT_EQ(record().Level, 2);
@@ -187,12 +180,12 @@ TEST_F(MainScreenTest, FarMoreExperienceStillGivesOneLevelPerCheck) {
 TEST_F(MainScreenTest, BeforeStartUpAPassOnlyAddsPlayTime) {
     Producer(0).Level = 1;
     record().CookieDoughCount = 10;
-    scene.Begin();
-    Advance(0.1);
+    scene->Begin();
+    Step(0.1);
     EXPECT_DOUBLE_EQ(record().playTimeLocal, 0.2);
     EXPECT_EQ(record().CookieCount, 0);
     ApplicationStart::isApplicationStarted = true;
-    Advance(0.1);
+    Step(0.1);
     EXPECT_DOUBLE_EQ(record().playTimeLocal, 0.30000000000000004);
     EXPECT_DOUBLE_EQ(record().CookieCount, 0.2);
 }
@@ -202,9 +195,9 @@ protected:
     void SetUp() override {
         MainScreenTest::SetUp();
         ApplicationStart::isApplicationStarted = true;
-        scene.Begin();  // the first pass runs at once, with nothing bought
+        scene->Begin();  // the first pass runs at once, with nothing bought
     }
-    void Pass() { Advance(0.1); }
+    void Pass() { Step(0.1); }
 };
 
 TEST_F(ProductionTest, OneHomebakedAndOneHandsMakeTwoPerSecond) {
@@ -301,7 +294,7 @@ TEST_F(MainScreenTest, ALuckyTapShowsAndCreditsMore) {
         {"Precision 100 makes m 98 orange", 980, 0, 100, 0, 0, orange, 34, "+8", 6},
         {"Lucky bake adds to orange", 999, 0, 0, 0, 1, orange, 34, "+16", 14},
     };
-    scene.Begin();
+    scene->Begin();
     for (const LuckyCase& c : cases) {
         record().CookieCount = 0;
         Upgrade(2).Level = c.accuracy;
@@ -319,8 +312,8 @@ TEST_F(MainScreenTest, ALuckyTapShowsAndCreditsMore) {
 }
 
 TEST_F(MainScreenTest, AFloatingTextRisesFromThePointerForAHundredStepsThenGoes) {
-    scene.Begin();
-    scene.input().Move(engine::PointerInput::Mouse, {300, 500});
+    scene->Begin();
+    scene->input().Move(engine::PointerInput::Mouse, {300, 500});
     Tap();
     ASSERT_EQ(bigCookie->children().size(), 1u);
     const engine::Ref<engine::GameObject> text = bigCookie->children().front().get();
@@ -336,7 +329,7 @@ TEST_F(MainScreenTest, AFloatingTextRisesFromThePointerForAHundredStepsThenGoes)
 }
 
 TEST_F(MainScreenTest, TheCookieJigglesForOneStep) {
-    scene.Begin();
+    scene->Begin();
     Tap(0, 99, 0, -5, 4);
     EXPECT_EQ(bigCookie->position(), (engine::Vec3{-5, 34, 0}));
     Run(0.01);
@@ -344,7 +337,7 @@ TEST_F(MainScreenTest, TheCookieJigglesForOneStep) {
 }
 
 TEST_F(MainScreenTest, ACookieFallsInTwentyNineOfNinetyNineTapsAndGoesAfter107Steps) {
-    scene.Begin();
+    scene->Begin();
     Tap(0, 30, 50);
     EXPECT_TRUE(Children("BGCanvasImageMiddle").empty());
 
@@ -364,10 +357,10 @@ TEST_F(MainScreenTest, ACookieFallsInTwentyNineOfNinetyNineTapsAndGoesAfter107St
 }
 
 TEST_F(MainScreenTest, TheLevelUpStarSpinsPausesShrinksAndGoes) {
-    scene.Begin();
+    scene->Begin();
     record().LevelExp = 121.00000000000001;
     mechanics->UpdateLevel();
-    const engine::Ref<engine::GameObject> star = scene.Find("StarLevelUpImage");
+    const engine::Ref<engine::GameObject> star = scene->Find("StarLevelUpImage");
     ASSERT_TRUE(star);
     EXPECT_EQ(star->position(), (engine::Vec3{0, 150, 0}));
     EXPECT_EQ(star->transform.localEulerAngles.z, 0);
@@ -390,10 +383,10 @@ TEST_F(MainScreenTest, TheLevelUpStarSpinsPausesShrinksAndGoes) {
 }
 
 TEST_F(MainScreenTest, QuickTapsEachGetTheirOwnTextAndTheCookieEndsAtRest) {
-    scene.Begin();
+    scene->Begin();
     for (int tap = 0; tap < 5; ++tap) {
         Tap(0, 99, 0, 3, -2);
-        Advance(0.005);
+        Step(0.005);
     }
     EXPECT_EQ(bigCookie->children().size(), 5u);
     Run(1.0);

@@ -12,6 +12,7 @@
 #include "progress/event_screen_ui.hpp"
 #include "screens/screen_ui.hpp"
 #include "screens/shop_screen_ui.hpp"
+#include "support/fake_clock_scene.hpp"
 
 namespace bakehouse {
 namespace {
@@ -20,9 +21,7 @@ enum Item { Market, Prestige, Trophy, Daily, Information };
 
 // The menu with its five items over four stand-in screens and the information canvas,
 // a sign-in screen and a shop.
-struct MenuTest : ::testing::Test {
-    engine::FakeEngineClock clock;
-    std::unique_ptr<engine::Scene> scene;
+struct MenuTest : testing::FakeClockScene {
     MenuScreenUI* menu = nullptr;
     std::array<ScreenUI*, 4> screens{};
     ScreenUI* signIn = nullptr;
@@ -39,8 +38,7 @@ struct MenuTest : ::testing::Test {
     }
 
     void SetUp() override {
-        engine::ResetProcessState();
-        scene = std::make_unique<engine::Scene>(clock);
+        FakeClockScene::SetUp();
         for (std::size_t i = 0; i < screens.size(); ++i) screens[i] = &AddScreen(*scene, "Screen" + std::to_string(i));
         signIn = &AddScreen(*scene, "SignIn");
         engine::GameObject& infoObject = scene->AddRoot("Information");
@@ -88,15 +86,6 @@ struct MenuTest : ::testing::Test {
         menu->AchievementNotification.emplace_back(&root.AddChild("TrophyDot").AddComponent<engine::Image>());
         menu->EventNotification.emplace_back(&root.AddChild("DailyDot").AddComponent<engine::Image>());
         scene->Begin();
-    }
-    void TearDown() override {
-        scene.reset();
-        engine::ResetProcessState();
-    }
-
-    void Step(double seconds) {
-        clock.Advance(seconds);
-        scene->Update();
     }
     bool Selected(Item item) const { return menu->MenuImage[item]->sprite.ends_with("_on"); }
     bool Open(Item item) const { return item == Information ? info->enabled : screens[item]->IsScreenCanvasEnabled(); }

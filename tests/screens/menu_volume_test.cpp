@@ -8,18 +8,16 @@
 #include "engine/scene.hpp"
 #include "screens/menu_screen_ui_mechanics.hpp"
 #include "state/save_data.hpp"
+#include "support/fake_clock_scene.hpp"
 
 namespace bakehouse {
 namespace {
 
-struct MenuVolumeTest : ::testing::Test {
-    engine::FakeEngineClock clock;
-    std::unique_ptr<engine::Scene> scene;
+struct MenuVolumeTest : testing::FakeClockScene {
     MenuScreenUIMechanics* sound = nullptr;
 
     void SetUp() override {
-        engine::ResetProcessState();
-        scene = std::make_unique<engine::Scene>(clock);
+        FakeClockScene::SetUp();
         engine::GameObject& root = scene->AddRoot("Menu");
         sound = &root.AddComponent<MenuScreenUIMechanics>();
         for (int i = 0; i < 3; ++i)
@@ -27,11 +25,6 @@ struct MenuVolumeTest : ::testing::Test {
         for (auto field : Fields()) (sound->*field) = &root.AddChild("Audio").AddComponent<engine::AudioSource>();
         scene->Begin();
     }
-    void TearDown() override {
-        scene.reset();
-        engine::ResetProcessState();
-    }
-
     static std::vector<engine::Ref<engine::AudioSource> MenuScreenUIMechanics::*> Fields() {
         using M = MenuScreenUIMechanics;
         return {&M::OpenAudio,  &M::BuyAudio,   &M::SellCookieAudio, &M::BGMAudio, &M::CookieAudio,  &M::ButtonBuy1,

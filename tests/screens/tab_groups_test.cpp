@@ -6,6 +6,7 @@
 
 #include "engine/platform.hpp"
 #include "engine/scene.hpp"
+#include "support/tap.hpp"
 
 namespace bakehouse {
 namespace {
@@ -72,12 +73,7 @@ struct TabGroupTest : ::testing::Test {
     }
 
     // A tap on the tab in the real window: press and release over its centre.
-    void Tap(int index) {
-        const engine::Rect r = tabs[static_cast<std::size_t>(index)]->gameObject().WorldRect();
-        const engine::Vec2 screen{r.x + r.width / 2 + 270, r.y + r.height / 2 + 480};
-        scene.input().Down(engine::PointerInput::Mouse, screen);
-        scene.input().Up(engine::PointerInput::Mouse, screen);
-    }
+    void Tap(int index) { testing::TapCentreOf(scene, tabs[static_cast<std::size_t>(index)]->gameObject()); }
     std::string ShownPages() const {
         std::string shown;
         for (const auto* page : pages) shown += page->activeSelf() ? '1' : '0';

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "support/fake_game_services_client.hpp"
+#include "support/game_services_scene.hpp"
 #include "state/application_start.hpp"
-#include "support/scene_fixture.hpp"
 
 namespace bakehouse {
 namespace {
@@ -12,14 +12,12 @@ namespace {
 using testing::FakeGameServicesClient;
 using RequestKind = FakeGameServicesClient::RequestKind;
 
-class PlayServicesTest : public testing::SceneFixture {
+class PlayServicesTest : public testing::GameServicesScene {
 protected:
-    std::shared_ptr<FakeGameServicesClient> client = std::make_shared<FakeGameServicesClient>();
     PlayServices* services = nullptr;
 
     void SetUp() override {
-        SceneFixture::SetUp();
-        GameServices::UseClient(client);
+        GameServicesScene::SetUp();
         services = &scene->AddRoot("PlayServices").AddComponent<PlayServices>();
         services->enabledSaveGame = true;
         scene->Begin();

@@ -9,8 +9,8 @@
 #include "state/application_start.hpp"
 #include "state/save_codec.hpp"
 #include "support/fake_game_services_client.hpp"
+#include "support/game_services_scene.hpp"
 #include "support/sample_record.hpp"
-#include "support/scene_fixture.hpp"
 
 namespace bakehouse {
 namespace {
@@ -24,16 +24,14 @@ std::vector<std::uint8_t> VectorBytes(const char* name) {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
-class SaveManagerTest : public testing::SceneFixture {
+class SaveManagerTest : public testing::GameServicesScene {
 protected:
-    std::shared_ptr<FakeGameServicesClient> client = std::make_shared<FakeGameServicesClient>();
     SaveManager* manager = nullptr;
     std::vector<RequestStatus> saves;
     std::vector<RequestStatus> loads;
 
     void SetUp() override {
-        SceneFixture::SetUp();
-        GameServices::UseClient(client);
+        GameServicesScene::SetUp();
         client->authenticated = true;
         scene->AddRoot("PlayServices").AddComponent<PlayServices>().enabledSaveGame = true;
         manager = &scene->AddRoot("SaveManager").AddComponent<SaveManager>();

@@ -4,7 +4,7 @@
 #include "services/sign_in_screen_ui.hpp"
 #include "services/sign_in_screen_ui_mechanics.hpp"
 #include "support/fake_game_services_client.hpp"
-#include "support/scene_fixture.hpp"
+#include "support/game_services_scene.hpp"
 
 namespace bakehouse {
 namespace {
@@ -12,15 +12,13 @@ namespace {
 using testing::FakeGameServicesClient;
 using RequestKind = FakeGameServicesClient::RequestKind;
 
-class SignInScreenTest : public testing::SceneFixture {
+class SignInScreenTest : public testing::GameServicesScene {
 protected:
-    std::shared_ptr<FakeGameServicesClient> client = std::make_shared<FakeGameServicesClient>();
     SignInScreenUI* screen = nullptr;
     SignInScreenUIMechanics* buttons = nullptr;
 
     void SetUp() override {
-        SceneFixture::SetUp();
-        GameServices::UseClient(client);
+        GameServicesScene::SetUp();
         scene->AddRoot("PlayServices").AddComponent<PlayServices>();
         engine::GameObject& root = scene->AddRoot("SignInCanvas");
         screen = &root.AddComponent<SignInScreenUI>();

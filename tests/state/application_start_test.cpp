@@ -10,8 +10,8 @@
 #include "state/save_codec.hpp"
 #include "state/serialization_manager.hpp"
 #include "support/fake_game_services_client.hpp"
+#include "support/game_services_scene.hpp"
 #include "support/sample_record.hpp"
-#include "support/scene_fixture.hpp"
 #include "support/start_up_scene.hpp"
 
 namespace bakehouse {
@@ -24,14 +24,12 @@ const std::vector<std::string> kEndLines{"SignInThePlayer() ended.", "LoadTheSav
                                          "LoadCloudSave() ended.",   "CompareSaveFiles() ended.",
                                          "InitializeGame() ended.",  "InitializeNotifications() ended."};
 
-class ApplicationStartTest : public testing::SceneFixture {
+class ApplicationStartTest : public testing::GameServicesScene {
 protected:
-    std::shared_ptr<FakeGameServicesClient> client = std::make_shared<FakeGameServicesClient>();
     std::unique_ptr<testing::StartUpScene> objects;
 
     void SetUp() override {
-        SceneFixture::SetUp();
-        GameServices::UseClient(client);
+        GameServicesScene::SetUp();
         objects = std::make_unique<testing::StartUpScene>(*scene);
     }
 

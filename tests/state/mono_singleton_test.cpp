@@ -4,6 +4,7 @@
 
 #include "engine/platform.hpp"
 #include "engine/scene.hpp"
+#include "support/fake_clock_scene.hpp"
 
 namespace bakehouse {
 namespace {
@@ -14,18 +15,8 @@ public:
     void Init() override { ++inits; }
 };
 
-struct MonoSingletonTest : ::testing::Test {
-    engine::FakeEngineClock clock;
-    std::unique_ptr<engine::Scene> scene;
+struct MonoSingletonTest : testing::FakeClockScene {
     engine::Log::Capture log;
-    void SetUp() override {
-        engine::ResetProcessState();
-        scene = std::make_unique<engine::Scene>(clock);
-    }
-    void TearDown() override {
-        scene.reset();
-        engine::ResetProcessState();
-    }
 };
 
 TEST_F(MonoSingletonTest, TheSceneInstanceRegistersItselfAndInitialisesOnce) {

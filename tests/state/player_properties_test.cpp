@@ -23,10 +23,7 @@ protected:
         engine::ResetProcessState();
         engine::Time::UseWallClock(wall);
     }
-    void TearDown() override {
-        engine::Time::UseWallClock(nullptr);
-        engine::ResetProcessState();
-    }
+    void TearDown() override { engine::ResetProcessState(); }
 };
 
 struct DisplayCase {

@@ -7,8 +7,8 @@
 #include "state/application_start.hpp"
 #include "state/serialization_manager.hpp"
 #include "support/fake_game_services_client.hpp"
+#include "support/game_services_scene.hpp"
 #include "support/sample_record.hpp"
-#include "support/scene_fixture.hpp"
 #include "support/start_up_scene.hpp"
 
 namespace bakehouse {
@@ -21,14 +21,12 @@ std::unique_ptr<engine::GameObject> Row() {
     return row;
 }
 
-class StartUpTablesTest : public testing::SceneFixture {
+class StartUpTablesTest : public testing::GameServicesScene {
 protected:
-    std::shared_ptr<testing::FakeGameServicesClient> client = std::make_shared<testing::FakeGameServicesClient>();
     std::unique_ptr<testing::StartUpScene> objects;
 
     void SetUp() override {
-        SceneFixture::SetUp();
-        GameServices::UseClient(client);
+        GameServicesScene::SetUp();
         client->signInAnswer = testing::FakeGameServicesClient::SignInAnswer::Refuse;
         objects = std::make_unique<testing::StartUpScene>(*scene);
         for (const char* panel : {"Content", "UpgradeContent", "ManagerContent", "StatisticContent"})

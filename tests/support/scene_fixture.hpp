@@ -1,6 +1,6 @@
 #pragma once
-// A loaded scene on the fake engine clock, over a fresh data folder, with every piece of
-// process-wide state reset before and after.
+// A loaded scene on the fake engine clock and a fake wall clock that moves with it, over a
+// fresh data folder, with every piece of process-wide state reset before and after.
 
 #include <gtest/gtest.h>
 
@@ -10,32 +10,24 @@
 
 #include "engine/clock.hpp"
 #include "engine/platform.hpp"
-#include "engine/scene.hpp"
+#include "support/fake_clock_scene.hpp"
 #include "support/temp_folder.hpp"
 
 namespace bakehouse::testing {
 
-class SceneFixture : public ::testing::Test {
+class SceneFixture : public FakeClockScene {
 protected:
     // 2026-12-23 15:04:05 UTC
     static constexpr double kWallStart = 1798038245;
 
     TempFolder dataFolder;
-    engine::FakeEngineClock clock;
     std::shared_ptr<engine::FakeWallClock> wall = std::make_shared<engine::FakeWallClock>(kWallStart);
-    std::unique_ptr<engine::Scene> scene;
     engine::Log::Capture log;
 
     void SetUp() override {
-        engine::ResetProcessState();
+        FakeClockScene::SetUp();
         engine::DataFolder::Set(dataFolder.path());
         engine::Time::UseWallClock(wall);
-        scene = std::make_unique<engine::Scene>(clock);
-    }
-    void TearDown() override {
-        scene.reset();
-        engine::Time::UseWallClock(nullptr);
-        engine::ResetProcessState();
     }
 
     // One frame after `seconds` of engine and wall time. Time is counted in whole
