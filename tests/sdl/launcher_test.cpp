@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+
+#include "support/temp_folder.hpp"
 #include <sys/wait.h>
 
 #include <cstdint>
@@ -38,14 +40,9 @@ Outcome Launch(const std::string& environment, const std::string& arguments, con
 }
 
 struct LauncherTest : ::testing::Test {
-    fs::path folder;
-    void SetUp() override {
-        folder = fs::temp_directory_path() /
-                 ("bakehouse-launcher-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-    }
-    void TearDown() override { fs::remove_all(folder); }
+    // Its own folder, so runs of the suite side by side never share a file.
+    const bakehouse::testing::TempFolder scratch;
+    const fs::path folder = scratch.path();
 };
 
 TEST_F(LauncherTest, RunsHeadlessForTwoSecondsAndLeavesAScreenshotOfTheAskedSize) {

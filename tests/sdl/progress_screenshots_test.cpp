@@ -6,6 +6,8 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include "support/temp_folder.hpp"
+
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -98,10 +100,11 @@ struct Shot {
 class ProgressScreenshotTest : public ::testing::TestWithParam<Shot> {};
 
 TEST_P(ProgressScreenshotTest, DrawsTheScreenOverTheGame) {
+    // Own folders, so runs of the suite side by side never share a file.
+    const testing::TempFolder scratch;
     const char* wanted = std::getenv("BAKEHOUSE_SCREENSHOT_DIR");
-    const fs::path folder = wanted ? fs::path(wanted) : fs::temp_directory_path() / "bakehouse-progress-shots";
-    const fs::path data = fs::temp_directory_path() / ("bakehouse-progress-data-" + std::string(GetParam().file));
-    fs::remove_all(data);
+    const fs::path folder = wanted ? fs::path(wanted) : scratch.path() / "shots";
+    const fs::path data = scratch.path() / "data";
     fs::create_directories(folder);
     const fs::path shot = folder / GetParam().file;
     fs::remove(shot);
@@ -119,7 +122,6 @@ TEST_P(ProgressScreenshotTest, DrawsTheScreenOverTheGame) {
     };
     ASSERT_EQ(engine::sdl::Run(run), 0);
     engine::ResetProcessState();
-    fs::remove_all(data);
 
     SDL_Surface* image = IMG_Load(shot.string().c_str());
     ASSERT_NE(image, nullptr) << SDL_GetError();

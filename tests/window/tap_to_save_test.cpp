@@ -28,7 +28,8 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 const fs::path Launcher = fs::path(BAKEHOUSE_BINARY_DIR) / "bakehouse";
-constexpr const char* Display = ":93";
+// A display of this process's own, so runs of the suite side by side never share one.
+const std::string Display = ":" + std::to_string(100 + getpid() % 800);
 
 bool Installed(const char* program) { return std::system(("command -v " + std::string(program) + " >/dev/null").c_str()) == 0; }
 
@@ -74,7 +75,7 @@ bool WaitFor(Ready ready, std::chrono::milliseconds limit) {
 TEST(TapToSave, ThirtyOneTapsReachLevelTwoAndAreInTheNextAutosave) {
     if (!Installed("Xvfb") || !Installed("xdotool")) GTEST_SKIP() << "needs Xvfb and xdotool";
     testing::TempFolder data;
-    setenv("DISPLAY", Display, 1);
+    setenv("DISPLAY", Display.c_str(), 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     // Under the sanitizers the X server's GL and D-Bus client libraries keep allocations
     // to the end of the process; leaks of our own code are checked by every other test.
