@@ -139,7 +139,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     component->gameObject_ = this;
     Component& ref = *component;
     components_.push_back(std::move(component));
-    if (scene_) scene_->Awaken(ref);
+    if (scene_) scene_->Attached(ref);
 }
 
 void GameObject::SetScene(Scene* scene) {
