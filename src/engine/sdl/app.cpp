@@ -246,15 +246,14 @@ private:
     bool PresentIfChanged(double now) {
         if (background_) return false;
         DrawList frame = BuildDrawList(scene_, viewport_);
-        if (onScreenValid_ && frame == onScreen_) {
+        if (onScreenValid_ && painter_.Composed(frame)) {
             timing_.framePending = false;
             return false;
         }
         timing_.framePending = true;
         if (now < timing_.lastPresent + timing_.interval) return false;  // at most one frame per display refresh
-        painter_.Draw(frame, viewport_);
+        painter_.Draw(std::move(frame), viewport_);
         SDL_RenderPresent(renderer_);
-        onScreen_ = std::move(frame);
         onScreenValid_ = true;
         timing_.framePending = false;
         timing_.lastPresent = now;
@@ -286,8 +285,7 @@ private:
     SDL_threadID mainThread_;
     Viewport viewport_;
     PointerEvents pointers_;
-    DrawList onScreen_;
-    bool onScreenValid_ = false;
+    bool onScreenValid_ = false;  // the window shows the painter's picture
     bool background_ = false;
     bool quit_ = false;
     bool quitHooksRun_ = false;

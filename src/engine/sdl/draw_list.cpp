@@ -46,12 +46,6 @@ PixelRect ToPixels(const Rect& sceneRect, const Affine2D& sceneToPixels) {
     return {left, top, right - left, bottom - top};
 }
 
-PixelRect Intersect(const PixelRect& a, const PixelRect& b) {
-    const int left = std::max(a.x, b.x), top = std::max(a.y, b.y);
-    const int right = std::min(a.x + a.width, b.x + b.width), bottom = std::min(a.y + a.height, b.y + b.height);
-    return {left, top, std::max(0, right - left), std::max(0, bottom - top)};
-}
-
 struct Placement {
     Affine2D toPixels;
     Rect area;
@@ -63,12 +57,12 @@ bool ClipToLists(const GameObject& object, const Affine2D& sceneToPixels, PixelR
     bool inList = false;
     for (const GameObject* parent = object.parent(); parent; parent = parent->parent()) {
         if (!parent->GetComponent<ScrollView>()) continue;
-        clip = Intersect(clip, ToPixels(parent->WorldRect(), sceneToPixels));
+        clip = Intersection(clip, ToPixels(parent->WorldRect(), sceneToPixels));
         inList = true;
     }
     if (!inList) return true;
-    const PixelRect own = Intersect(clip, ToPixels(object.WorldRect(), sceneToPixels));
-    return own.width > 0 && own.height > 0;
+    const PixelRect own = Intersection(clip, ToPixels(object.WorldRect(), sceneToPixels));
+    return !own.empty();
 }
 
 DrawItem Placed(DrawKind kind, const Placement& at) {
@@ -116,6 +110,12 @@ void AddText(const Text& text, const Placement& at, DrawList& list) {
 }
 
 }  // namespace
+
+PixelRect Intersection(const PixelRect& a, const PixelRect& b) {
+    const int left = std::max(a.x, b.x), top = std::max(a.y, b.y);
+    const int right = std::min(a.x + a.width, b.x + b.width), bottom = std::min(a.y + a.height, b.y + b.height);
+    return {left, top, std::max(0, right - left), std::max(0, bottom - top)};
+}
 
 DrawList BuildDrawList(const Scene& scene, const Viewport& viewport) {
     const Affine2D sceneToPixels = viewport.SceneToPixels();
