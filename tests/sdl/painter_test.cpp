@@ -47,7 +47,7 @@ struct PainterTest : ::testing::Test {
     }
     void Draw(Painter& painter) {
         scene.Update();
-        painter.Draw(BuildDrawList(scene, viewport), viewport);
+        painter.Draw(BuildDrawList(scene, viewport), viewport, clock.Now());
         SDL_RenderPresent(renderer);
     }
     // The pixel at a scene point, as 0xAARRGGBB.
@@ -216,7 +216,7 @@ TEST_F(PainterTest, APictureDrawnOnlyWhereFramesDifferEqualsOneDrawnWhole) {
         Draw(painter);
         FreshPicture fresh;
         Painter whole(fresh.renderer, BAKEHOUSE_ASSETS_DIR "/sprites");
-        whole.Draw(BuildDrawList(scene, viewport), viewport);
+        whole.Draw(BuildDrawList(scene, viewport), viewport, clock.Now());
         SDL_RenderPresent(fresh.renderer);
         EXPECT_EQ(PixelsThatDiffer(target, fresh.target), 0);
     }

@@ -142,7 +142,7 @@ public:
     bool SaveScreenshot(const std::filesystem::path& file) {
         std::error_code ignored;
         if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ignored);
-        painter_.Draw(BuildDrawList(scene_, viewport_), viewport_);
+        painter_.Draw(BuildDrawList(scene_, viewport_), viewport_, Now());
         const int width = static_cast<int>(viewport_.pixels.x), height = static_cast<int>(viewport_.pixels.y);
         SurfacePtr shot(SDL_CreateRGBSurfaceWithFormat(0, width, height, 24, SDL_PIXELFORMAT_RGB24));
         if (!shot || SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB24, shot->pixels, shot->pitch) != 0 ||
@@ -252,7 +252,7 @@ private:
         }
         timing_.framePending = true;
         if (now < timing_.lastPresent + timing_.interval) return false;  // at most one frame per display refresh
-        painter_.Draw(std::move(frame), viewport_);
+        painter_.Draw(std::move(frame), viewport_, now);
         SDL_RenderPresent(renderer_);
         onScreenValid_ = true;
         timing_.framePending = false;

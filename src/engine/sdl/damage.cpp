@@ -14,9 +14,7 @@ constexpr std::int64_t JoinWaste = 64 * 64;
 // Beyond this many comparisons the lists are taken as changed wholesale in the middle.
 constexpr std::size_t MaxComparisons = 250'000;
 
-std::int64_t Area(const PixelRect& rect) {
-    return rect.empty() ? 0 : std::int64_t{rect.width} * rect.height;
-}
+std::int64_t Area(const PixelRect& rect) { return rect.empty() ? 0 : std::int64_t{rect.width} * rect.height; }
 
 PixelRect Union(const PixelRect& a, const PixelRect& b) {
     const int left = std::min(a.x, b.x), top = std::min(a.y, b.y);

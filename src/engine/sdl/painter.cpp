@@ -4,6 +4,9 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <array>
@@ -25,19 +28,31 @@ namespace {
 
 // The bars beside (or above and below) the portrait picture: a dark crust brown.
 constexpr SDL_Color BarColor{0x2e, 0x1c, 0x10, 0xff};
-// Drawn frames a texture survives unused before it is freed.
+// A texture the picture no longer uses is freed after this many drawn frames, or after
+// this many seconds: an animation may need it again in a moment, a screen left long ago
+// will not. (A resting game draws a few frames every ten seconds.)
 constexpr std::uint64_t KeepUnusedFrames = 60;
+constexpr double KeepUnusedSeconds = 5;
 
 struct CachedTexture {
     TexturePtr texture;  // null when making it failed; the failure is not retried every frame
     int width = 0;
     int height = 0;
     std::uint64_t lastUsed = 0;
+    double lastUsedAt = 0;
 };
 
 std::uint8_t Channel(float value) {
     return static_cast<std::uint8_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255));
 }
+// glibc keeps freed heap pages for later use. Textures are freed seldom and by the
+// megabyte (a screen left behind), so then the pages go back to the system at once.
+void ReturnFreedPages() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
 SDL_Color ToSdl(Color color) { return {Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a)}; }
 
 // Pixels per scene unit to rasterise at: the viewport's own when the object is shown at
@@ -135,6 +150,7 @@ struct Painter::Caches {
     std::map<std::tuple<std::string, int, std::uint32_t, bool, int, TextAlign>, CachedTexture> texts;
     std::set<std::string> reported;
     std::uint64_t frame = 0;
+    double now = 0;
     // The picture on screen, kept between frames so that only what changes is drawn
     // again, and what it shows; null when the renderer cannot draw into a texture.
     TexturePtr picture;
@@ -150,14 +166,19 @@ struct Painter::Caches {
         auto it = cache.find(key);
         if (it == cache.end()) it = cache.emplace(key, make()).first;
         it->second.lastUsed = frame;
+        it->second.lastUsedAt = now;
         return it->second;
     }
 
     void Sweep() {
-        const auto stale = [this](const auto& entry) { return entry.second.lastUsed + KeepUnusedFrames < frame; };
-        std::erase_if(panels, stale);
-        std::erase_if(sprites, stale);
-        std::erase_if(texts, stale);
+        const auto stale = [this](const auto& entry) {
+            const CachedTexture& cached = entry.second;
+            return cached.lastUsed != frame &&
+                   (cached.lastUsed + KeepUnusedFrames < frame || cached.lastUsedAt + KeepUnusedSeconds < now);
+        };
+        const std::size_t freed =
+            std::erase_if(panels, stale) + std::erase_if(sprites, stale) + std::erase_if(texts, stale);
+        if (freed > 0) ReturnFreedPages();
     }
 
     // What an item draws, its textures made if they are new; nothing for an item that shows
@@ -336,9 +357,10 @@ void Painter::ForgetTextures() {
 
 bool Painter::Composed(const DrawList& list) const { return caches_->composed && caches_->composed->items == list; }
 
-void Painter::Draw(DrawList list, const Viewport& viewport) {
+void Painter::Draw(DrawList list, const Viewport& viewport, double now) {
     Caches& caches = *caches_;
     ++caches.frame;
+    caches.now = now;
     std::vector<std::optional<Quad>> quads;
     PlacedList placed;
     quads.reserve(list.size());

@@ -22,8 +22,9 @@ public:
     Painter& operator=(const Painter&) = delete;
 
     // Brings the picture up to the list (the bars too) and puts it on the renderer's
-    // window; the caller presents.
-    void Draw(DrawList list, const Viewport& viewport);
+    // window; the caller presents. `now` in seconds tells how long unused textures have
+    // waited.
+    void Draw(DrawList list, const Viewport& viewport, double now);
     // True when the picture shows exactly this list.
     bool Composed(const DrawList& list) const;
     // The renderer lost its textures (a device reset): they and the picture are made
