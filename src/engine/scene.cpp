@@ -213,15 +213,19 @@ void Scene::LayoutScrollViews() {
 }
 
 std::vector<GameObject*> Scene::DrawOrder() const {
-    std::vector<GameObject*> rootsInOrder;
-    for (const auto& root : roots_) rootsInOrder.push_back(root.get());
-    std::stable_sort(rootsInOrder.begin(), rootsInOrder.end(), [](GameObject* a, GameObject* b) {
-        const Canvas* ca = a->GetComponent<Canvas>();
-        const Canvas* cb = b->GetComponent<Canvas>();
-        return (ca ? ca->sortOrder : 0) < (cb ? cb->sortOrder : 0);
-    });
+    struct Root {
+        int sortOrder;
+        GameObject* object;
+    };
+    std::vector<Root> rootsInOrder;
+    for (const auto& root : roots_) {
+        const Canvas* canvas = root->GetComponent<Canvas>();
+        rootsInOrder.push_back({canvas ? canvas->sortOrder : 0, root.get()});
+    }
+    std::stable_sort(rootsInOrder.begin(), rootsInOrder.end(),
+                     [](const Root& a, const Root& b) { return a.sortOrder < b.sortOrder; });
     std::vector<GameObject*> order;
-    for (GameObject* root : rootsInOrder) CollectDrawn(*root, order);
+    for (const Root& root : rootsInOrder) CollectDrawn(*root.object, order);
     return order;
 }
 
