@@ -5,8 +5,19 @@
 // Start-up switches to the game canvas once the save has loaded; the benchmark does what
 // start-up does at once (game canvas on, loading canvas off, the three buttons pressable),
 // so the idle time is spent on the game canvas.
+//
+// Idle is not quite still: a new tip slides in every 10 s. The CPU is sampled every
+// quarter second and reported twice: over the whole 30 s, tips included, and over the
+// stretches in which no frame was drawn at all ("quiet"), with the frames drawn and the
+// main loop's wake-ups. Memory is reported as private (clean and dirty, as before) and
+// as its dirty part alone: clean private pages are mostly the GL stack's library code,
+// counted private only while no other process happens to map the same libraries.
 
 #include <benchmark/benchmark.h>
+
+#include <sys/syscall.h>
+#include <time.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -15,7 +26,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
-#include <unistd.h>
+#include <vector>
 
 #include "engine/scene.hpp"
 #include "engine/sdl/app.hpp"
@@ -26,6 +37,18 @@ namespace {
 
 constexpr double SettleSeconds = 3;
 constexpr double IdleSeconds = 30;
+constexpr double SampleSeconds = 0.25;
+// A stretch counts as quiet only if no frame was drawn in it or just before it, so that
+// no part of a frame's work spills into it.
+constexpr double FrameMargin = 0.1;
+
+// The clock SDL's performance counter reads on Linux, so the game's frame record and
+// these samples share one time line.
+double Monotonic() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC_RAW, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
 
 // CPU seconds (user and system) of this process so far, from /proc.
 double CpuSeconds() {
@@ -46,29 +69,42 @@ double CpuSeconds() {
     return static_cast<double>(user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
-// A "Name: value kB" line of a /proc file, in megabytes.
-double ProcMegabytes(const char* file, const std::string& name) {
+// A "Name: value" line of a /proc file, as a number.
+double ProcValue(const std::string& file, const std::string& name) {
     std::ifstream in(file);
     for (std::string line; std::getline(in, line);) {
         if (line.rfind(name + ":", 0) != 0) continue;
-        return std::stod(line.substr(name.size() + 1)) / 1024;
+        return std::stod(line.substr(name.size() + 1));
     }
     return 0;
 }
+double ProcMegabytes(const std::string& file, const std::string& name) { return ProcValue(file, name) / 1024; }
 
 struct Sample {
+    double at = 0;
     double cpuSeconds = 0;
-    double rssAnon = 0, rssTotal = 0, privateMemory = 0;
+    double mainThreadSleeps = 0;  // voluntary context switches: the loop's wake-ups, near enough
 };
 
-Sample Measure() {
-    Sample sample;
-    sample.cpuSeconds = CpuSeconds();
-    sample.rssAnon = ProcMegabytes("/proc/self/status", "RssAnon");
-    sample.rssTotal = ProcMegabytes("/proc/self/status", "VmRSS");
-    sample.privateMemory = ProcMegabytes("/proc/self/smaps_rollup", "Private_Clean") +
-                           ProcMegabytes("/proc/self/smaps_rollup", "Private_Dirty");
-    return sample;
+struct Memory {
+    double rssAnon = 0, rssTotal = 0, privateClean = 0, privateDirty = 0;
+};
+
+Memory MeasureMemory() {
+    Memory memory;
+    memory.rssAnon = ProcMegabytes("/proc/self/status", "RssAnon");
+    memory.rssTotal = ProcMegabytes("/proc/self/status", "VmRSS");
+    memory.privateClean = ProcMegabytes("/proc/self/smaps_rollup", "Private_Clean");
+    memory.privateDirty = ProcMegabytes("/proc/self/smaps_rollup", "Private_Dirty");
+    return memory;
+}
+
+// When each drawn frame woke, from the launcher's frame record.
+std::vector<double> FrameWakes(const std::filesystem::path& file) {
+    std::vector<double> wakes;
+    std::ifstream in(file);
+    for (double woke = 0, milliseconds = 0; in >> woke >> milliseconds;) wakes.push_back(woke);
+    return wakes;
 }
 
 void ShowGameCanvas(engine::Scene& scene) {
@@ -81,14 +117,20 @@ void ShowGameCanvas(engine::Scene& scene) {
 void BM_IdleGameCanvas(benchmark::State& state) {
     const std::filesystem::path folder = std::filesystem::temp_directory_path() / "bakehouse-bench-idle";
     std::filesystem::remove_all(folder);
+    const std::string mainThreadStatus = "/proc/self/task/" + std::to_string(syscall(SYS_gettid)) + "/status";
     for (auto _ : state) {
-        Sample start, end;
-        // Sleeping, the sampler costs nothing; it reads the process's counters twice.
+        std::vector<Sample> samples;
+        Memory memory;
+        // Sleeping, the sampler costs next to nothing.
         std::thread sampler([&] {
             std::this_thread::sleep_for(std::chrono::duration<double>(SettleSeconds));
-            start = Measure();
-            std::this_thread::sleep_for(std::chrono::duration<double>(IdleSeconds));
-            end = Measure();
+            const double start = Monotonic();
+            for (int i = 0; i <= static_cast<int>(IdleSeconds / SampleSeconds); ++i) {
+                std::this_thread::sleep_until(std::chrono::steady_clock::now() +
+                                              std::chrono::duration<double>(start + i * SampleSeconds - Monotonic()));
+                samples.push_back({Monotonic(), CpuSeconds(), ProcValue(mainThreadStatus, "voluntary_ctxt_switches")});
+            }
+            memory = MeasureMemory();
         });
         engine::sdl::RunOptions options;
         options.windowWidth = 540;
@@ -96,20 +138,43 @@ void BM_IdleGameCanvas(benchmark::State& state) {
         options.dataFolder = folder / "data";
         options.runForSeconds = SettleSeconds + IdleSeconds + 0.5;
         options.screenshot = folder / "idle-game-canvas.png";
+        options.frameTimes = folder / "frames.txt";
         options.build = [](engine::Scene& scene) {
             bakehouse::BuildScene(scene);
             ShowGameCanvas(scene);
         };
         const int status = engine::sdl::Run(options);
         sampler.join();
-        if (status != 0) {
+        if (status != 0 || samples.size() < 2) {
             state.SkipWithError("the game did not run; is there a display (xvfb-run)?");
             return;
         }
-        state.counters["cpu_share_of_one_core_%"] = 100 * (end.cpuSeconds - start.cpuSeconds) / IdleSeconds;
-        state.counters["private_MB"] = end.privateMemory;
-        state.counters["RssAnon_MB"] = end.rssAnon;
-        state.counters["RSS_total_MB"] = end.rssTotal;
+        const std::vector<double> frames = FrameWakes(options.frameTimes);
+        const auto framesBetween = [&frames](double from, double to) {
+            long count = 0;
+            for (double woke : frames) count += woke >= from && woke < to ? 1 : 0;
+            return count;
+        };
+        double quietSeconds = 0, quietCpu = 0, quietSleeps = 0;
+        for (std::size_t i = 1; i < samples.size(); ++i) {
+            const Sample &from = samples[i - 1], &to = samples[i];
+            if (framesBetween(from.at - FrameMargin, to.at) > 0) continue;
+            quietSeconds += to.at - from.at;
+            quietCpu += to.cpuSeconds - from.cpuSeconds;
+            quietSleeps += to.mainThreadSleeps - from.mainThreadSleeps;
+        }
+        const Sample &first = samples.front(), &last = samples.back();
+        const double wholeSeconds = last.at - first.at;
+        state.counters["cpu_whole_%"] = 100 * (last.cpuSeconds - first.cpuSeconds) / wholeSeconds;
+        state.counters["frames_whole"] = static_cast<double>(framesBetween(first.at, last.at));
+        state.counters["wakes_per_s_whole"] = (last.mainThreadSleeps - first.mainThreadSleeps) / wholeSeconds;
+        state.counters["cpu_quiet_%"] = quietSeconds > 0 ? 100 * quietCpu / quietSeconds : 0;
+        state.counters["quiet_s"] = quietSeconds;
+        state.counters["wakes_per_s_quiet"] = quietSeconds > 0 ? quietSleeps / quietSeconds : 0;
+        state.counters["private_MB"] = memory.privateClean + memory.privateDirty;
+        state.counters["private_dirty_MB"] = memory.privateDirty;
+        state.counters["RssAnon_MB"] = memory.rssAnon;
+        state.counters["RSS_total_MB"] = memory.rssTotal;
         state.SetLabel("last frame: " + options.screenshot.string());
     }
 }

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Starts the real game window under Xvfb, leaves it idle on the game canvas for 30 s and
-# reports the share of one core it used and its memory (private, RssAnon, resident).
+# reports the share of one core it used (over the whole 30 s and over the stretches in
+# which nothing was drawn), the frames drawn, the main loop's wake-ups and its memory
+# (private, its dirty part, RssAnon, resident).
 #   bench/window_idle.sh [build-dir]
 set -euo pipefail
 cd "$(dirname "$0")/.."

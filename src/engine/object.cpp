@@ -55,24 +55,25 @@ bool GameObject::activeInHierarchy() const {
     return true;
 }
 
-Vec2 GameObject::Size() const {
-    const Vec2 parentSize = parent_ ? parent_->Size() : (scene_ ? scene_->screenSize() : Vec2{});
+Vec2 GameObject::SizeIn(Vec2 parentSize) const {
     return {parentSize.x * (transform.anchorMax.x - transform.anchorMin.x) + transform.sizeDelta.x,
             parentSize.y * (transform.anchorMax.y - transform.anchorMin.y) + transform.sizeDelta.y};
 }
 
-Affine2D GameObject::WorldMatrix() const {
-    Affine2D parentMatrix;
-    Vec2 anchor;
-    if (parent_) {
-        parentMatrix = parent_->WorldMatrix();
-        anchor = AnchorPoint(transform, parent_->Size(), parent_->transform.pivot);
-    } else if (scene_) {
-        // Root objects hang from the screen, whose centre is the scene origin.
-        anchor = AnchorPoint(transform, scene_->screenSize(), {0.5f, 0.5f});
-    }
+Vec2 GameObject::Size() const {
+    return SizeIn(parent_ ? parent_->Size() : (scene_ ? scene_->screenSize() : Vec2{}));
+}
+
+Affine2D GameObject::MatrixIn(Vec2 parentSize, Vec2 parentPivot) const {
+    const Vec2 anchor = AnchorPoint(transform, parentSize, parentPivot);
     const Vec2 offset{anchor.x + transform.localPosition.x, anchor.y + transform.localPosition.y};
-    return parentMatrix.Then(TranslateRotateScale(offset, transform.localEulerAngles.z, transform.localScale));
+    return TranslateRotateScale(offset, transform.localEulerAngles.z, transform.localScale);
+}
+
+Affine2D GameObject::WorldMatrix() const {
+    if (parent_) return parent_->WorldMatrix().Then(MatrixIn(parent_->Size(), parent_->transform.pivot));
+    // Root objects hang from the screen, whose centre is the scene origin.
+    return Affine2D{}.Then(MatrixIn(scene_ ? scene_->screenSize() : Vec2{}, {0.5f, 0.5f}));
 }
 
 Vec3 GameObject::position() const {
@@ -93,12 +94,12 @@ void GameObject::SetPosition(Vec3 world) {
     transform.localPosition.z += world.z - now.z;
 }
 
-Rect GameObject::WorldRect() const {
-    const Vec2 size = Size();
-    const Affine2D matrix = WorldMatrix();
+Rect GameObject::WorldRect() const { return BoundsThrough(WorldMatrix(), Size()); }
+
+Rect GameObject::BoundsThrough(const Affine2D& toWorld, Vec2 size) const {
     const float left = -transform.pivot.x * size.x, bottom = -transform.pivot.y * size.y;
-    const Vec2 corners[] = {matrix.Apply({left, bottom}), matrix.Apply({left + size.x, bottom}),
-                            matrix.Apply({left, bottom + size.y}), matrix.Apply({left + size.x, bottom + size.y})};
+    const Vec2 corners[] = {toWorld.Apply({left, bottom}), toWorld.Apply({left + size.x, bottom}),
+                            toWorld.Apply({left, bottom + size.y}), toWorld.Apply({left + size.x, bottom + size.y})};
     float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
     for (const Vec2& corner : corners) {
         minX = std::min(minX, corner.x);
@@ -139,7 +140,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     component->gameObject_ = this;
     Component& ref = *component;
     components_.push_back(std::move(component));
-    if (scene_) scene_->Awaken(ref);
+    if (scene_) scene_->Attached(ref);
 }
 
 void GameObject::SetScene(Scene* scene) {

@@ -128,6 +128,13 @@ public:
     Vec2 Size() const;
     // Object frame (origin at the pivot) to scene units.
     Affine2D WorldMatrix() const;
+    // One level of the three above, for a walk down the tree that knows its parents:
+    // the size within a parent of `parentSize`, the object frame to the frame of a parent
+    // of that size and `parentPivot`, and the upright bounds of a rectangle of `size`
+    // about the pivot through `toWorld`.
+    Vec2 SizeIn(Vec2 parentSize) const;
+    Affine2D MatrixIn(Vec2 parentSize, Vec2 parentPivot) const;
+    Rect BoundsThrough(const Affine2D& toWorld, Vec2 size) const;
 
     GameObject* parent() const { return parent_; }
     Scene* scene() const { return scene_; }

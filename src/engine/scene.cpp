@@ -79,6 +79,11 @@ void Scene::Adopt(GameObject& object) {
     if (begun_) ForEachComponent(object, [this](Component& component) { Awaken(component); });
 }
 
+void Scene::Attached(Component& component) {
+    ++structureVersion_;
+    Awaken(component);
+}
+
 void Scene::Awaken(Component& component) {
     if (!begun_ || component.awoken_) return;
     component.awoken_ = true;
@@ -168,6 +173,7 @@ void Scene::DestroyImmediate(Component* component) {
     std::erase(toStart_, component);
     auto& list = owner.components_;
     std::erase_if(list, [component](const std::unique_ptr<Component>& held) { return held.get() == component; });
+    ++structureVersion_;
 }
 
 void Scene::TearDown(GameObject& object) {
@@ -196,20 +202,30 @@ void Scene::FlushDestroyed() {
 }
 
 void Scene::LayoutScrollViews() {
-    for (const auto& root : roots_)
-        for (ScrollView* list : root->GetComponentsInChildren<ScrollView>()) list->Layout();
+    if (scrollViewsVersion_ != structureVersion_) {
+        scrollViews_.clear();
+        for (const auto& root : roots_)
+            for (ScrollView* list : root->GetComponentsInChildren<ScrollView>()) scrollViews_.emplace_back(list);
+        scrollViewsVersion_ = structureVersion_;
+    }
+    for (const Ref<ScrollView>& list : scrollViews_)
+        if (list) list->Layout();
 }
 
 std::vector<GameObject*> Scene::DrawOrder() const {
-    std::vector<GameObject*> rootsInOrder;
-    for (const auto& root : roots_) rootsInOrder.push_back(root.get());
-    std::stable_sort(rootsInOrder.begin(), rootsInOrder.end(), [](GameObject* a, GameObject* b) {
-        const Canvas* ca = a->GetComponent<Canvas>();
-        const Canvas* cb = b->GetComponent<Canvas>();
-        return (ca ? ca->sortOrder : 0) < (cb ? cb->sortOrder : 0);
-    });
+    struct Root {
+        int sortOrder;
+        GameObject* object;
+    };
+    std::vector<Root> rootsInOrder;
+    for (const auto& root : roots_) {
+        const Canvas* canvas = root->GetComponent<Canvas>();
+        rootsInOrder.push_back({canvas ? canvas->sortOrder : 0, root.get()});
+    }
+    std::stable_sort(rootsInOrder.begin(), rootsInOrder.end(),
+                     [](const Root& a, const Root& b) { return a.sortOrder < b.sortOrder; });
     std::vector<GameObject*> order;
-    for (GameObject* root : rootsInOrder) CollectDrawn(*root, order);
+    for (const Root& root : rootsInOrder) CollectDrawn(*root.object, order);
     return order;
 }
 

@@ -19,6 +19,8 @@
 
 namespace engine {
 
+class ScrollView;
+
 // Builds a fresh object tree each time, so every instance is independent.
 using PrefabFactory = std::function<std::unique_ptr<GameObject>()>;
 
@@ -79,12 +81,13 @@ public:
 
     // Every active object in drawing order (canvases by order, children after parents).
     std::vector<GameObject*> DrawOrder() const;
-    // Bumped whenever the set of objects changes, so a back-end can drop its caches.
+    // Bumped whenever objects or components come or go, so a back-end can drop its caches.
     std::uint64_t structureVersion() const { return structureVersion_; }
 
 private:
     friend class GameObject;
     void Adopt(GameObject& object);
+    void Attached(Component& component);
     void Awaken(Component& component);
     void RunStartHooks();
     void FlushDestroyed();
@@ -104,6 +107,10 @@ private:
     std::vector<Ref<Component>> destroyComponents_;
     bool begun_ = false;
     std::uint64_t structureVersion_ = 0;
+    // Every step lays out the lists; finding them means searching every object, so they
+    // are found again only when the scene's structure has changed.
+    std::vector<Ref<ScrollView>> scrollViews_;
+    std::uint64_t scrollViewsVersion_ = ~std::uint64_t{0};
 };
 
 }  // namespace engine

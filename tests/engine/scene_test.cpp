@@ -131,5 +131,45 @@ TEST_F(SceneTest, RotationAndScaleCarryToChildren) {
     EXPECT_NEAR(p.y, 155, 1e-4);
 }
 
+// One 100-unit row in `holder`, placed far off; a list lays it out from its top edge.
+GameObject& AddRows(GameObject& holder) {
+    GameObject& rows = holder.AddChild("Rows");
+    GameObject& row = rows.AddChild("Row");
+    row.transform.sizeDelta = {0, 100};
+    row.transform.localPosition = {0, 999, 0};
+    return rows;
+}
+ScrollView& AddList(GameObject& holder, GameObject& rows) {
+    ScrollView& list = holder.AddComponent<ScrollView>();
+    list.content = &rows;
+    list.padding = 0;
+    return list;
+}
+float FirstRowTop(const GameObject& rows) { return rows.children()[0]->transform.localPosition.y; }
+
+TEST_F(SceneTest, ListsThatArriveAfterTheStartAreLaidOutAndGoneOnesAreLeftAlone) {
+    GameObject& root = scene.AddRoot("Canvas");
+    scene.Begin();
+    scene.Update();
+
+    GameObject& fresh = root.AddChild("Fresh");
+    AddList(fresh, AddRows(fresh));
+    GameObject& existing = root.AddChild("Existing");
+    GameObject& existingRows = AddRows(existing);
+    scene.Update();
+    EXPECT_EQ(FirstRowTop(*fresh.FindChild("Rows")), 0) << "a new object with a list";
+    EXPECT_EQ(FirstRowTop(existingRows), 999);
+    ScrollView& later = AddList(existing, existingRows);
+    scene.Update();
+    EXPECT_EQ(FirstRowTop(existingRows), 0) << "a list added to an object already there";
+
+    scene.Destroy(&fresh);
+    scene.Destroy(&later);
+    scene.Update();
+    existingRows.children()[0]->transform.localPosition.y = 999;
+    scene.Update();
+    EXPECT_EQ(FirstRowTop(existingRows), 999) << "the list that placed the rows is gone";
+}
+
 }  // namespace
 }  // namespace engine

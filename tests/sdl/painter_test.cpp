@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
+#include <string>
 
 #include "engine/platform.hpp"
 #include "engine/scene.hpp"
@@ -45,7 +47,7 @@ struct PainterTest : ::testing::Test {
     }
     void Draw(Painter& painter) {
         scene.Update();
-        painter.Draw(BuildDrawList(scene, viewport), viewport);
+        painter.Draw(BuildDrawList(scene, viewport), viewport, clock.Now());
         SDL_RenderPresent(renderer);
     }
     // The pixel at a scene point, as 0xAARRGGBB.
@@ -128,6 +130,96 @@ TEST_F(PainterTest, SpritesComeFromTheirSvgAndAMissingOneIsReportedOnce) {
     int reports = 0;
     for (const Log::Entry& entry : log.entries()) reports += entry.line.find("no-such-sprite") != std::string::npos;
     EXPECT_EQ(reports, 1);
+}
+
+// A second picture of the same scene, drawn whole each time by a painter of its own.
+struct FreshPicture {
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+    FreshPicture() = default;
+    FreshPicture(const FreshPicture&) = delete;
+    FreshPicture& operator=(const FreshPicture&) = delete;
+    ~FreshPicture() {
+        SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(target);
+    }
+};
+
+int PixelsThatDiffer(const SDL_Surface* a, const SDL_Surface* b) {
+    int differ = 0;
+    for (int y = 0; y < a->h; ++y)
+        for (int x = 0; x < a->w; ++x)
+            differ += static_cast<const std::uint32_t*>(a->pixels)[y * a->pitch / 4 + x] !=
+                      static_cast<const std::uint32_t*>(b->pixels)[y * b->pitch / 4 + x];
+    return differ;
+}
+
+TEST_F(PainterTest, APictureDrawnOnlyWhereFramesDifferEqualsOneDrawnWhole) {
+    Image& back = Place("Back", {0, 0}, {540, 960}).AddComponent<Image>();
+    back.sprite = "background";
+    GameObject& panel = Place("Panel", {0, -200}, {400, 60});
+    Image& panelImage = panel.AddComponent<Image>();
+    panelImage.color = Color::Hex(0x4a2c17);
+    panelImage.cornerRadius = 12;
+    Text& tip = Place("Tip", {20, -200}, {360, 60}).AddComponent<Text>();
+    tip.text = "Tap the cookie";
+    tip.fontSize = 18;
+    tip.wrap = true;
+    GameObject& cookie = Place("Cookie", {0, 60}, {240, 240});
+    cookie.AddComponent<Image>().sprite = "cookie";
+    Text& count = Place("Count", {0, 400}, {300, 50}).AddComponent<Text>();
+    count.text = "12";
+    count.fontSize = 30;
+    GameObject& list = Place("List", {0, -360}, {300, 80});
+    GameObject& rows = list.AddChild("Content");
+    rows.transform.Stretch();
+    list.AddComponent<ScrollView>().content = &rows;
+    for (int i = 0; i < 3; ++i) {
+        GameObject& row = rows.AddChild("Row");
+        row.transform.sizeDelta = {0, 50};
+        row.AddComponent<Image>().color = Color::Hex(i % 2 ? 0xe8892a : 0x7b4a26);
+    }
+    scene.Begin();
+    Painter painter(renderer, BAKEHOUSE_ASSETS_DIR "/sprites");
+    Draw(painter);
+
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"a text changes", [&] { count.text = "13"; }},
+        {"the tip slides and fades", [&] {
+             tip.gameObject().transform.localPosition.x = 44.5f;
+             tip.color.a = 0.4f;
+         }},
+        {"a sprite turns and shrinks", [&] {
+             cookie.transform.localEulerAngles.z = 17;
+             cookie.transform.localScale = {0.93f, 0.93f, 1};
+         }},
+        {"a panel fills part way and changes colour", [&] {
+             panelImage.fillAmount = 0.6f;
+             panelImage.color = Color::Hex(0xe8892a);
+         }},
+        {"the list scrolls", [&] { list.GetComponent<ScrollView>()->ScrollBy(37); }},
+        {"an object goes and another comes", [&] {
+             cookie.SetActive(false);
+             Place("Star", {100, 200}, {44, 44}).AddComponent<Image>().sprite = "star";
+         }},
+        {"the object comes back, drawn under the new one", [&] { cookie.SetActive(true); }},
+        {"everything is back at rest", [&] {
+             tip.gameObject().transform.localPosition.x = 20;
+             tip.color.a = 1;
+             cookie.transform.localEulerAngles.z = 0;
+             cookie.transform.localScale = {1, 1, 1};
+         }},
+    };
+    for (const auto& [what, change] : changes) {
+        SCOPED_TRACE(what);
+        change();
+        Draw(painter);
+        FreshPicture fresh;
+        Painter whole(fresh.renderer, BAKEHOUSE_ASSETS_DIR "/sprites");
+        whole.Draw(BuildDrawList(scene, viewport), viewport, clock.Now());
+        SDL_RenderPresent(fresh.renderer);
+        EXPECT_EQ(PixelsThatDiffer(target, fresh.target), 0);
+    }
 }
 
 }  // namespace

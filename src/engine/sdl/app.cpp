@@ -142,7 +142,7 @@ public:
     bool SaveScreenshot(const std::filesystem::path& file) {
         std::error_code ignored;
         if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ignored);
-        painter_.Draw(BuildDrawList(scene_, viewport_), viewport_);
+        painter_.Draw(BuildDrawList(scene_, viewport_), viewport_, Now());
         const int width = static_cast<int>(viewport_.pixels.x), height = static_cast<int>(viewport_.pixels.y);
         SurfacePtr shot(SDL_CreateRGBSurfaceWithFormat(0, width, height, 24, SDL_PIXELFORMAT_RGB24));
         if (!shot || SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB24, shot->pixels, shot->pitch) != 0 ||
@@ -246,15 +246,14 @@ private:
     bool PresentIfChanged(double now) {
         if (background_) return false;
         DrawList frame = BuildDrawList(scene_, viewport_);
-        if (onScreenValid_ && frame == onScreen_) {
+        if (onScreenValid_ && painter_.Composed(frame)) {
             timing_.framePending = false;
             return false;
         }
         timing_.framePending = true;
         if (now < timing_.lastPresent + timing_.interval) return false;  // at most one frame per display refresh
-        painter_.Draw(frame, viewport_);
+        painter_.Draw(std::move(frame), viewport_, now);
         SDL_RenderPresent(renderer_);
-        onScreen_ = std::move(frame);
         onScreenValid_ = true;
         timing_.framePending = false;
         timing_.lastPresent = now;
@@ -286,8 +285,7 @@ private:
     SDL_threadID mainThread_;
     Viewport viewport_;
     PointerEvents pointers_;
-    DrawList onScreen_;
-    bool onScreenValid_ = false;
+    bool onScreenValid_ = false;  // the window shows the painter's picture
     bool background_ = false;
     bool quit_ = false;
     bool quitHooksRun_ = false;

@@ -23,19 +23,6 @@ Affine2D ScaleAbout(Vec2 centre, float scale) {
     return {scale, 0, 0, scale, centre.x * (1 - scale), centre.y * (1 - scale)};
 }
 
-// Scene units to pixels for this object, pressed buttons above it included.
-Affine2D ObjectToPixels(const GameObject& object, const Affine2D& sceneToPixels) {
-    Affine2D pressed;
-    for (const GameObject* holder = &object; holder; holder = holder->parent()) {
-        const Button* button = holder->GetComponent<Button>();
-        if (button && button->pressed && button->interactable) {
-            const Vec3 pivot = holder->position();
-            pressed = ScaleAbout({pivot.x, pivot.y}, PressedScale).Then(pressed);
-        }
-    }
-    return sceneToPixels.Then(pressed).Then(object.WorldMatrix());
-}
-
 PixelRect ToPixels(const Rect& sceneRect, const Affine2D& sceneToPixels) {
     const Vec2 a = sceneToPixels.Apply({sceneRect.x, sceneRect.y});
     const Vec2 b = sceneToPixels.Apply({sceneRect.x + sceneRect.width, sceneRect.y + sceneRect.height});
@@ -46,10 +33,47 @@ PixelRect ToPixels(const Rect& sceneRect, const Affine2D& sceneToPixels) {
     return {left, top, right - left, bottom - top};
 }
 
-PixelRect Intersect(const PixelRect& a, const PixelRect& b) {
-    const int left = std::max(a.x, b.x), top = std::max(a.y, b.y);
-    const int right = std::min(a.x + a.width, b.x + b.width), bottom = std::min(a.y + a.height, b.y + b.height);
-    return {left, top, std::max(0, right - left), std::max(0, bottom - top)};
+// One object as the walk down the tree finds it: where its frame sits, its size, how
+// held buttons above it shrink it (in scene units, after `toScene`), and the lists that
+// clip it; and what of that it hands down to its children.
+struct Frame {
+    const GameObject* object = nullptr;
+    Affine2D toScene;
+    Vec2 size;
+    Affine2D pressed;
+    PixelRect clip;
+    bool inList = false;
+    PixelRect childClip;
+    bool childInList = false;
+};
+
+Frame Under(const Frame* parent, const GameObject& object, Vec2 screenSize, const PixelRect& screen,
+            const Affine2D& sceneToPixels) {
+    Frame frame;
+    frame.object = &object;
+    if (parent) {
+        frame.toScene = parent->toScene.Then(object.MatrixIn(parent->size, parent->object->transform.pivot));
+        frame.size = object.SizeIn(parent->size);
+        frame.pressed = parent->pressed;
+        frame.clip = parent->childClip;
+        frame.inList = parent->childInList;
+    } else {
+        // Root objects hang from the screen, whose centre is the scene origin.
+        frame.toScene = Affine2D{}.Then(object.MatrixIn(screenSize, {0.5f, 0.5f}));
+        frame.size = object.SizeIn(screenSize);
+        frame.clip = screen;
+    }
+    const Button* button = object.GetComponent<Button>();
+    if (button && button->pressed && button->interactable)
+        frame.pressed = frame.pressed.Then(ScaleAbout(frame.toScene.Apply({0, 0}), PressedScale));
+    // Lists clip their rows.
+    frame.childClip = frame.clip;
+    frame.childInList = frame.inList;
+    if (object.GetComponent<ScrollView>()) {
+        frame.childClip = Intersection(frame.clip, ToPixels(object.BoundsThrough(frame.toScene, frame.size), sceneToPixels));
+        frame.childInList = true;
+    }
+    return frame;
 }
 
 struct Placement {
@@ -57,19 +81,6 @@ struct Placement {
     Rect area;
     PixelRect clip;
 };
-
-// Lists clip their rows; rows scrolled wholly out of view are left out.
-bool ClipToLists(const GameObject& object, const Affine2D& sceneToPixels, PixelRect& clip) {
-    bool inList = false;
-    for (const GameObject* parent = object.parent(); parent; parent = parent->parent()) {
-        if (!parent->GetComponent<ScrollView>()) continue;
-        clip = Intersect(clip, ToPixels(parent->WorldRect(), sceneToPixels));
-        inList = true;
-    }
-    if (!inList) return true;
-    const PixelRect own = Intersect(clip, ToPixels(object.WorldRect(), sceneToPixels));
-    return own.width > 0 && own.height > 0;
-}
 
 DrawItem Placed(DrawKind kind, const Placement& at) {
     DrawItem item;
@@ -117,18 +128,32 @@ void AddText(const Text& text, const Placement& at, DrawList& list) {
 
 }  // namespace
 
+PixelRect Intersection(const PixelRect& a, const PixelRect& b) {
+    const int left = std::max(a.x, b.x), top = std::max(a.y, b.y);
+    const int right = std::min(a.x + a.width, b.x + b.width), bottom = std::min(a.y + a.height, b.y + b.height);
+    return {left, top, std::max(0, right - left), std::max(0, bottom - top)};
+}
+
 DrawList BuildDrawList(const Scene& scene, const Viewport& viewport) {
     const Affine2D sceneToPixels = viewport.SceneToPixels();
     const PixelRect screen{static_cast<int>(viewport.offset.x), static_cast<int>(viewport.offset.y),
                            static_cast<int>(std::lround(viewport.logical.x * viewport.scale)),
                            static_cast<int>(std::lround(viewport.logical.y * viewport.scale))};
     DrawList list;
+    std::vector<Frame> path;  // the object's ancestors, root first
     for (const GameObject* object : scene.DrawOrder()) {
-        Placement at{{}, {}, screen};
-        if (!ClipToLists(*object, sceneToPixels, at.clip)) continue;
-        at.toPixels = ObjectToPixels(*object, sceneToPixels);
-        const Vec2 size = object->Size();
-        at.area = {-object->transform.pivot.x * size.x, -object->transform.pivot.y * size.y, size.x, size.y};
+        // The draw order goes down each tree depth first, so the parent is on the path.
+        while (!path.empty() && path.back().object != object->parent()) path.pop_back();
+        path.push_back(Under(path.empty() ? nullptr : &path.back(), *object, scene.screenSize(), screen, sceneToPixels));
+        const Frame& frame = path.back();
+        // Rows scrolled wholly out of their list's view are left out.
+        if (frame.inList &&
+            Intersection(frame.clip, ToPixels(object->BoundsThrough(frame.toScene, frame.size), sceneToPixels)).empty())
+            continue;
+        const Vec2 size = frame.size;
+        const Placement at{sceneToPixels.Then(frame.pressed).Then(frame.toScene),
+                           {-object->transform.pivot.x * size.x, -object->transform.pivot.y * size.y, size.x, size.y},
+                           frame.clip};
         if (const Image* image = object->GetComponent<Image>())
             AddImage(*image, object->GetComponent<Button>(), at, list);
         if (const Slider* slider = object->GetComponent<Slider>()) AddSlider(*slider, at, list);

@@ -21,8 +21,12 @@ struct PixelRect {
     int y = 0;
     int width = 0;
     int height = 0;
+    bool empty() const { return width <= 0 || height <= 0; }
     bool operator==(const PixelRect&) const = default;
 };
+
+// The pixels in both (empty when they do not meet).
+PixelRect Intersection(const PixelRect& a, const PixelRect& b);
 
 enum class DrawKind { Panel, Sprite, Text };
 

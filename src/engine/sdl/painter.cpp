@@ -4,17 +4,23 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "engine/platform.hpp"
+#include "engine/sdl/damage.hpp"
 #include "engine/sdl/handles.hpp"
 
 namespace engine::sdl {
@@ -22,19 +28,31 @@ namespace {
 
 // The bars beside (or above and below) the portrait picture: a dark crust brown.
 constexpr SDL_Color BarColor{0x2e, 0x1c, 0x10, 0xff};
-// Drawn frames a texture survives unused before it is freed.
+// A texture the picture no longer uses is freed after this many drawn frames, or after
+// this many seconds: an animation may need it again in a moment, a screen left long ago
+// will not. (A resting game draws a few frames every ten seconds.)
 constexpr std::uint64_t KeepUnusedFrames = 60;
+constexpr double KeepUnusedSeconds = 5;
 
 struct CachedTexture {
     TexturePtr texture;  // null when making it failed; the failure is not retried every frame
     int width = 0;
     int height = 0;
     std::uint64_t lastUsed = 0;
+    double lastUsedAt = 0;
 };
 
 std::uint8_t Channel(float value) {
     return static_cast<std::uint8_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255));
 }
+// glibc keeps freed heap pages for later use. Textures are freed seldom and by the
+// megabyte (a screen left behind), so then the pages go back to the system at once.
+void ReturnFreedPages() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
 SDL_Color ToSdl(Color color) { return {Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a)}; }
 
 // Pixels per scene unit to rasterise at: the viewport's own when the object is shown at
@@ -61,23 +79,54 @@ std::string MatchFontFile(const char* pattern) {
     return file;
 }
 
-// Draws `texture` (a flat colour when null) over the left `fill` share of `area`, an
-// upright rectangle of the object's frame, through `toPixels`. One quad per widget
-// keeps SDL's software renderer seamless and lets it blit upright quads directly.
-void DrawQuad(SDL_Renderer* renderer, SDL_Texture* texture, const Affine2D& toPixels, const Rect& area, float fill,
-              SDL_Color color) {
-    const float right = area.x + area.width * fill, top = area.y + area.height;
-    // Texture rows count from the top, the object's frame from the bottom.
-    const Vec2 corners[4] = {{area.x, area.y}, {area.x, top}, {right, area.y}, {right, top}};
-    const SDL_FPoint textureCoordinates[4] = {{0, 1}, {0, 0}, {fill, 1}, {fill, 0}};
-    SDL_Vertex vertices[4];
-    for (int i = 0; i < 4; ++i) {
-        const Vec2 p = toPixels.Apply(corners[i]);
-        vertices[i] = {{p.x, p.y}, color, textureCoordinates[i]};
+// What one widget draws: `texture` (a flat colour when null) over the left `fill` share
+// of `area`, an upright rectangle of the object's frame, through `toPixels`. One quad per
+// widget keeps SDL's software renderer seamless and lets it blit upright quads directly.
+struct Quad {
+    SDL_Texture* texture = nullptr;
+    Affine2D toPixels;
+    Rect area;
+    float fill = 1;
+    SDL_Color color{};
+    PixelRect clip;
+
+    // The object's frame counts y up, texture rows count from the top.
+    std::array<Vec2, 4> Corners() const {
+        const float right = area.x + area.width * fill, top = area.y + area.height;
+        return {toPixels.Apply({area.x, area.y}), toPixels.Apply({area.x, top}), toPixels.Apply({right, area.y}),
+                toPixels.Apply({right, top})};
     }
-    const int indices[6] = {0, 1, 2, 2, 1, 3};
-    SDL_RenderGeometry(renderer, texture, vertices, 4, indices, 6);
-}
+
+    // Every pixel the quad may touch, with one to spare on each side for rounding.
+    PixelRect Bounds() const {
+        const std::array<Vec2, 4> corners = Corners();
+        float left = corners[0].x, right = left, top = corners[0].y, bottom = top;
+        for (const Vec2& corner : corners) {
+            left = std::min(left, corner.x);
+            right = std::max(right, corner.x);
+            top = std::min(top, corner.y);
+            bottom = std::max(bottom, corner.y);
+        }
+        const int x = static_cast<int>(std::floor(left)) - 1, y = static_cast<int>(std::floor(top)) - 1;
+        return Intersection(clip, {x, y, static_cast<int>(std::ceil(right)) + 1 - x,
+                                   static_cast<int>(std::ceil(bottom)) + 1 - y});
+    }
+
+    // Drawn only where both its own clip and `within` allow.
+    void Draw(SDL_Renderer* renderer, const PixelRect& within) const {
+        const PixelRect visible = Intersection(clip, within);
+        // An empty clip rectangle would switch clipping off in SDL.
+        if (visible.empty()) return;
+        const SDL_Rect sdlClip{visible.x, visible.y, visible.width, visible.height};
+        SDL_RenderSetClipRect(renderer, &sdlClip);
+        const std::array<Vec2, 4> corners = Corners();
+        const SDL_FPoint textureCoordinates[4] = {{0, 1}, {0, 0}, {fill, 1}, {fill, 0}};
+        SDL_Vertex vertices[4];
+        for (int i = 0; i < 4; ++i) vertices[i] = {{corners[i].x, corners[i].y}, color, textureCoordinates[i]};
+        const int indices[6] = {0, 1, 2, 2, 1, 3};
+        SDL_RenderGeometry(renderer, texture, vertices, 4, indices, 6);
+    }
+};
 
 // Pixels per scene unit that an item's textures are made at, across and up.
 struct Raster {
@@ -101,6 +150,12 @@ struct Painter::Caches {
     std::map<std::tuple<std::string, int, std::uint32_t, bool, int, TextAlign>, CachedTexture> texts;
     std::set<std::string> reported;
     std::uint64_t frame = 0;
+    double now = 0;
+    // The picture on screen, kept between frames so that only what changes is drawn
+    // again, and what it shows; null when the renderer cannot draw into a texture.
+    TexturePtr picture;
+    Viewport pictureViewport;
+    std::optional<PlacedList> composed;
 
     void ReportOnce(const std::string& what) {
         if (reported.insert(what).second) Log::Warning(what);
@@ -111,19 +166,45 @@ struct Painter::Caches {
         auto it = cache.find(key);
         if (it == cache.end()) it = cache.emplace(key, make()).first;
         it->second.lastUsed = frame;
+        it->second.lastUsedAt = now;
         return it->second;
     }
 
     void Sweep() {
-        const auto stale = [this](const auto& entry) { return entry.second.lastUsed + KeepUnusedFrames < frame; };
-        std::erase_if(panels, stale);
-        std::erase_if(sprites, stale);
-        std::erase_if(texts, stale);
+        const auto stale = [this](const auto& entry) {
+            const CachedTexture& cached = entry.second;
+            return cached.lastUsed != frame &&
+                   (cached.lastUsed + KeepUnusedFrames < frame || cached.lastUsedAt + KeepUnusedSeconds < now);
+        };
+        const std::size_t freed =
+            std::erase_if(panels, stale) + std::erase_if(sprites, stale) + std::erase_if(texts, stale);
+        if (freed > 0) ReturnFreedPages();
     }
 
-    void DrawPanel(SDL_Renderer* renderer, const DrawItem& item, const Raster& raster);
-    void DrawSprite(SDL_Renderer* renderer, const DrawItem& item, const Raster& raster);
-    void DrawText(SDL_Renderer* renderer, const DrawItem& item, const Raster& raster);
+    // What an item draws, its textures made if they are new; nothing for an item that shows
+    // nothing (no room, no pixels, a texture that could not be made).
+    std::optional<Quad> Place(SDL_Renderer* renderer, const DrawItem& item, const Viewport& viewport);
+    std::optional<Quad> PanelQuad(SDL_Renderer* renderer, const DrawItem& item, const Raster& raster);
+    std::optional<Quad> SpriteQuad(SDL_Renderer* renderer, const DrawItem& item, const Raster& raster);
+    std::optional<Quad> TextQuad(SDL_Renderer* renderer, const DrawItem& item, const Raster& raster);
+
+    // True when the picture of the last frame can be drawn over; otherwise a fresh one is
+    // made (when the renderer can draw into textures) and the next frame is drawn whole.
+    bool ReusePicture(SDL_Renderer* renderer, const Viewport& viewport) {
+        if (picture && composed && viewport == pictureViewport) return true;
+        composed.reset();
+        picture.reset();
+        pictureViewport = viewport;
+        SDL_RendererInfo info;
+        if (SDL_GetRendererInfo(renderer, &info) != 0 || !(info.flags & SDL_RENDERER_TARGETTEXTURE)) return false;
+        picture.reset(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                        static_cast<int>(viewport.pixels.x), static_cast<int>(viewport.pixels.y)));
+        if (!picture) return false;
+        // Copied pixel for pixel onto the window, replacing what was there.
+        SDL_SetTextureBlendMode(picture.get(), SDL_BLENDMODE_NONE);
+        SDL_SetTextureScaleMode(picture.get(), SDL_ScaleModeNearest);
+        return false;
+    }
 
     TTF_Font* Font(int pixelSize, bool bold) {
         auto& font = fonts[{pixelSize, bold}];
@@ -172,26 +253,41 @@ SurfacePtr PanelSurface(int width, int height, int radius) {
     return surface;
 }
 
+Quad Covering(const DrawItem& item, SDL_Texture* texture, const Rect& area, float fill, SDL_Color color) {
+    return {texture, item.toPixels, area, fill, color, item.clip};
+}
+
 }  // namespace
 
-void Painter::Caches::DrawPanel(SDL_Renderer* renderer, const DrawItem& item, const Raster& raster) {
+std::optional<Quad> Painter::Caches::Place(SDL_Renderer* renderer, const DrawItem& item, const Viewport& viewport) {
+    if (item.clip.empty()) return std::nullopt;
+    const float scaleX = PixelsPerUnitX(item.toPixels), scaleY = PixelsPerUnitY(item.toPixels);
+    if (scaleX < 1e-3f || scaleY < 1e-3f) return std::nullopt;
+    const Raster raster{RasterScale(scaleX, viewport.scale), RasterScale(scaleY, viewport.scale)};
+    switch (item.kind) {
+        case DrawKind::Panel: return PanelQuad(renderer, item, raster);
+        case DrawKind::Sprite: return SpriteQuad(renderer, item, raster);
+        case DrawKind::Text: return TextQuad(renderer, item, raster);
+    }
+    return std::nullopt;
+}
+
+std::optional<Quad> Painter::Caches::PanelQuad(SDL_Renderer* renderer, const DrawItem& item, const Raster& raster) {
     const Rect& area = item.area;
     const int width = raster.Width(area), height = raster.Height(area);
     const float radius = std::min({item.cornerRadius, area.width / 2, area.height / 2});
     const int radiusPixels = static_cast<int>(std::lround(radius * std::min(raster.x, raster.y)));
     const SDL_Color color = ToSdl(item.color);
-    if (radiusPixels < 1 || width < 1 || height < 1) {
-        DrawQuad(renderer, nullptr, item.toPixels, area, item.fill, color);
-        return;
-    }
+    if (radiusPixels < 1 || width < 1 || height < 1) return Covering(item, nullptr, area, item.fill, color);
     const CachedTexture& panel = Use(panels, std::tuple{width, height, radiusPixels},
                                      [&] { return FromSurface(renderer, PanelSurface(width, height, radiusPixels)); });
-    if (panel.texture) DrawQuad(renderer, panel.texture.get(), item.toPixels, area, item.fill, color);
+    if (!panel.texture) return std::nullopt;
+    return Covering(item, panel.texture.get(), area, item.fill, color);
 }
 
-void Painter::Caches::DrawSprite(SDL_Renderer* renderer, const DrawItem& item, const Raster& raster) {
+std::optional<Quad> Painter::Caches::SpriteQuad(SDL_Renderer* renderer, const DrawItem& item, const Raster& raster) {
     const int width = raster.Width(item.area), height = raster.Height(item.area);
-    if (width < 1 || height < 1) return;
+    if (width < 1 || height < 1) return std::nullopt;
     const CachedTexture& sprite = Use(sprites, std::tuple{item.content, width, height}, [&] {
         const std::filesystem::path file = spriteFolder / (item.content + ".svg");
         SDL_RWops* source = SDL_RWFromFile(file.string().c_str(), "rb");
@@ -200,13 +296,13 @@ void Painter::Caches::DrawSprite(SDL_Renderer* renderer, const DrawItem& item, c
         if (!surface) ReportOnce("No sprite " + file.string() + ": " + SDL_GetError());
         return FromSurface(renderer, std::move(surface));
     });
-    if (sprite.texture)
-        DrawQuad(renderer, sprite.texture.get(), item.toPixels, item.area, item.fill, ToSdl(item.color));
+    if (!sprite.texture) return std::nullopt;
+    return Covering(item, sprite.texture.get(), item.area, item.fill, ToSdl(item.color));
 }
 
-void Painter::Caches::DrawText(SDL_Renderer* renderer, const DrawItem& item, const Raster& raster) {
+std::optional<Quad> Painter::Caches::TextQuad(SDL_Renderer* renderer, const DrawItem& item, const Raster& raster) {
     const int pixelSize = static_cast<int>(std::lround(static_cast<float>(item.fontSize) * raster.y));
-    if (pixelSize < 1) return;
+    if (pixelSize < 1) return std::nullopt;
     const Rect& area = item.area;
     const SDL_Color color = ToSdl(item.color);
     const int wrapWidth = item.wrap ? std::max(1, raster.Width(area)) : 0;
@@ -224,7 +320,7 @@ void Painter::Caches::DrawText(SDL_Renderer* renderer, const DrawItem& item, con
         return FromSurface(renderer, SurfacePtr(TTF_RenderUTF8_Blended_Wrapped(font, item.content.c_str(), ink,
                                                                                static_cast<Uint32>(wrapWidth))));
     });
-    if (!text.texture) return;
+    if (!text.texture) return std::nullopt;
     // Set at the raster's size, the text keeps its pixel size on screen; it sits in the
     // middle of the area's height, and across as aligned.
     const float width = static_cast<float>(text.width) / raster.x;
@@ -234,7 +330,7 @@ void Painter::Caches::DrawText(SDL_Renderer* renderer, const DrawItem& item, con
                                                             : area.x + (area.width - width) / 2;
     const Rect placed{left, area.y + (area.height - height) / 2, width, height};
     // The ink is in the texture; only the alpha still applies.
-    DrawQuad(renderer, text.texture.get(), item.toPixels, placed, 1, {0xff, 0xff, 0xff, color.a});
+    return Covering(item, text.texture.get(), placed, 1, {0xff, 0xff, 0xff, color.a});
 }
 
 Painter::Painter(SDL_Renderer* renderer, std::filesystem::path spriteFolder)
@@ -255,30 +351,49 @@ void Painter::ForgetTextures() {
     caches_->panels.clear();
     caches_->sprites.clear();
     caches_->texts.clear();
+    caches_->picture.reset();
+    caches_->composed.reset();
 }
 
-void Painter::Draw(const DrawList& list, const Viewport& viewport) {
+bool Painter::Composed(const DrawList& list) const { return caches_->composed && caches_->composed->items == list; }
+
+void Painter::Draw(DrawList list, const Viewport& viewport, double now) {
     Caches& caches = *caches_;
     ++caches.frame;
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, BarColor.r, BarColor.g, BarColor.b, BarColor.a);
-    SDL_RenderClear(renderer_);
-
+    caches.now = now;
+    std::vector<std::optional<Quad>> quads;
+    PlacedList placed;
+    quads.reserve(list.size());
+    placed.bounds.reserve(list.size());
     for (const DrawItem& item : list) {
-        // An empty clip rectangle would switch clipping off in SDL; such items show nothing.
-        if (item.clip.width <= 0 || item.clip.height <= 0) continue;
-        const SDL_Rect clip{item.clip.x, item.clip.y, item.clip.width, item.clip.height};
-        SDL_RenderSetClipRect(renderer_, &clip);
-        const float scaleX = PixelsPerUnitX(item.toPixels), scaleY = PixelsPerUnitY(item.toPixels);
-        if (scaleX < 1e-3f || scaleY < 1e-3f) continue;
-        const Raster raster{RasterScale(scaleX, viewport.scale), RasterScale(scaleY, viewport.scale)};
-        switch (item.kind) {
-            case DrawKind::Panel: caches.DrawPanel(renderer_, item, raster); break;
-            case DrawKind::Sprite: caches.DrawSprite(renderer_, item, raster); break;
-            case DrawKind::Text: caches.DrawText(renderer_, item, raster); break;
-        }
+        quads.push_back(caches.Place(renderer_, item, viewport));
+        placed.bounds.push_back(quads.back() ? quads.back()->Bounds() : PixelRect{});
+    }
+    placed.items = std::move(list);
+
+    const PixelRect drawable{0, 0, static_cast<int>(viewport.pixels.x), static_cast<int>(viewport.pixels.y)};
+    const std::vector<PixelRect> areas = caches.ReusePicture(renderer_, viewport)
+                                             ? ChangedAreas(*caches.composed, placed)
+                                             : std::vector<PixelRect>{drawable};
+    SDL_Texture* picture = caches.picture.get();
+    if (picture) SDL_SetRenderTarget(renderer_, picture);
+    for (const PixelRect& area : areas) {
+        // The bars, and the ground under everything the area holds.
+        SDL_SetRenderDrawColor(renderer_, BarColor.r, BarColor.g, BarColor.b, BarColor.a);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        const SDL_Rect ground{area.x, area.y, area.width, area.height};
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_RenderFillRect(renderer_, &ground);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        for (std::size_t i = 0; i < quads.size(); ++i)
+            if (quads[i] && !Intersection(placed.bounds[i], area).empty()) quads[i]->Draw(renderer_, area);
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
+    if (picture) {
+        SDL_SetRenderTarget(renderer_, nullptr);
+        SDL_RenderCopy(renderer_, picture, nullptr, nullptr);
+    }
+    caches.composed = std::move(placed);
     caches.Sweep();
 }
 
