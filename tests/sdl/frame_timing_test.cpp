@@ -43,18 +43,45 @@ TEST_F(FrameTimingTest, AShortWaitWakesWhenItIsDueEvenBetweenFrames) {
     EXPECT_DOUBLE_EQ(NextWakeUp(scene.scheduler(), timing, Never), 5.02);
 }
 
-TEST_F(FrameTimingTest, AWaitForTheNextFrameWakesOneRefreshLater) {
+TEST_F(FrameTimingTest, AWaitForTheNextFrameWakesOneRefreshLaterWhileThePlayerPlays) {
     waiter.StartCoroutine(waiter.EveryFrame());
+    timing.lastInput = 4.5;
     EXPECT_DOUBLE_EQ(NextWakeUp(scene.scheduler(), timing, Never), 5 + 1.0 / 60);
     timing.interval = 1.0 / 120;
     EXPECT_DOUBLE_EQ(NextWakeUp(scene.scheduler(), timing, Never), 5 + 1.0 / 120);
 }
 
 TEST_F(FrameTimingTest, AChangedFrameWaitsForTheNextSlotAfterTheLastOne) {
+    timing.lastInput = 4.9;
     timing.lastPresent = 4.995;
     timing.framePending = true;
     waiter.StartCoroutine(waiter.Every(1));
     EXPECT_DOUBLE_EQ(NextWakeUp(scene.scheduler(), timing, Never), 4.995 + 1.0 / 60);
+}
+
+TEST_F(FrameTimingTest, SomeSecondsAfterThePlayersLastInputFramesComeAtMostThirtyASecond) {
+    struct Case {
+        double lastInput;
+        double refresh;
+        double interval;
+    };
+    const Case cases[] = {
+        {4.99, 60, 1.0 / 60},    {2.01, 60, 1.0 / 60},    {2.0, 60, 1.0 / 30},
+        {-Never, 60, 1.0 / 30},  {-Never, 24, 1.0 / 24},  {4.0, 144, 1.0 / 144},
+    };
+    for (const Case& c : cases) {
+        timing.lastInput = c.lastInput;
+        timing.interval = 1 / c.refresh;
+        EXPECT_DOUBLE_EQ(FrameInterval(timing, 5), c.interval)
+            << "last input at " << c.lastInput << ", " << c.refresh << " Hz";
+    }
+    waiter.StartCoroutine(waiter.EveryFrame());
+    timing.interval = 1.0 / 60;
+    timing.lastInput = 1;
+    EXPECT_DOUBLE_EQ(NextWakeUp(scene.scheduler(), timing, Never), 5 + 1.0 / 30) << "an animation that plays on its own";
+    timing.lastPresent = 4.99;
+    timing.framePending = true;
+    EXPECT_DOUBLE_EQ(NextWakeUp(scene.scheduler(), timing, Never), 4.99 + 1.0 / 30);
 }
 
 }  // namespace

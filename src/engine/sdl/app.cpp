@@ -196,6 +196,15 @@ private:
     void Handle(const SDL_Event& event) {
         pointers_.Feed(event, viewport_, scene_.input());
         switch (event.type) {
+            case SDL_MOUSEMOTION:
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+            case SDL_MOUSEWHEEL:
+            case SDL_FINGERDOWN:
+            case SDL_FINGERUP:
+            case SDL_FINGERMOTION:
+            case SDL_KEYDOWN:
+            case SDL_KEYUP: timing_.lastInput = Now(); break;
             case SDL_QUIT: quit_ = true; break;
             case SDL_APP_TERMINATING:
                 Quit();
@@ -251,7 +260,7 @@ private:
             return false;
         }
         timing_.framePending = true;
-        if (now < timing_.lastPresent + timing_.interval) return false;  // at most one frame per display refresh
+        if (now < timing_.lastPresent + FrameInterval(timing_, now)) return false;
         painter_.Draw(std::move(frame), viewport_, now);
         SDL_RenderPresent(renderer_);
         onScreenValid_ = true;

@@ -5,12 +5,25 @@
 #include "engine/routine.hpp"
 
 namespace engine::sdl {
+namespace {
+
+// Longer than anything a tap or a press sets moving lasts.
+constexpr double PlayerAnimationSeconds = 3;
+constexpr double RestingFrameInterval = 1.0 / 30;
+
+}  // namespace
+
+double FrameInterval(const FrameTiming& timing, double now) {
+    if (now - timing.lastInput < PlayerAnimationSeconds) return timing.interval;
+    return std::max(timing.interval, RestingFrameInterval);
+}
 
 double NextWakeUp(const Scheduler& scheduler, const FrameTiming& timing, double end) {
+    const double now = scheduler.Now();
     double wake = end;
     if (const double due = scheduler.NextWake(); due >= 0)
-        wake = std::min(wake, due <= scheduler.Now() ? scheduler.Now() + timing.interval : due);
-    if (timing.framePending) wake = std::min(wake, timing.lastPresent + timing.interval);
+        wake = std::min(wake, due <= now ? now + FrameInterval(timing, now) : due);
+    if (timing.framePending) wake = std::min(wake, timing.lastPresent + FrameInterval(timing, now));
     return wake;
 }
 

@@ -2,6 +2,11 @@
 // When the main loop must wake: at the next routine wake-up, at the next frame slot while
 // a changed frame waits for it, or at the end of a timed run; input may wake it earlier.
 // Between those it sleeps, so an idle game costs next to nothing.
+//
+// Frames follow the display's refresh while the player plays and for a few seconds after,
+// as long as what they set off (a floating number, a falling cookie, the level-up star)
+// may still be moving. After that only the game's own slow animations run (a tip sliding
+// in, the bonus pill), and a frame every 1/30 s shows them as well.
 
 #include <limits>
 
@@ -16,8 +21,12 @@ constexpr double Never = std::numeric_limits<double>::infinity();
 struct FrameTiming {
     double interval = 1.0 / 60;  // one display refresh: frames are at least this far apart
     double lastPresent = -Never;
+    double lastInput = -Never;  // the player's last touch, click, wheel or key
     bool framePending = false;  // a changed frame waits for its slot
 };
+
+// How far apart frames are at `now`.
+double FrameInterval(const FrameTiming& timing, double now);
 
 // In engine seconds. A routine waiting for the next frame (due already) wakes one frame
 // after the last update; a timed wait, however short, wakes when it is due.
