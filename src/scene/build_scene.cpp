@@ -1,14 +1,22 @@
 #include "scene/build_scene.hpp"
 
+#include <memory>
+
 #include "scene/achievement_canvas.hpp"
 #include "scene/canvases.hpp"
 #include "scene/daily_canvas.hpp"
 #include "scene/game_logic.hpp"
 #include "scene/menu_canvas.hpp"
+#include "services/game_services_client.hpp"
+#include "services/local_game_services_client.hpp"
 
 namespace bakehouse {
 
-void BuildScene(engine::Scene& scene, const LaunchOptions& /*options*/) {
+void BuildScene(engine::Scene& scene, const LaunchOptions& options) {
+    // A named cloud folder (one a sync tool mirrors, say) replaces the default "cloud"
+    // folder in the data folder; otherwise the client already installed stays.
+    if (!options.cloudFolder.empty())
+        GameServices::UseClient(std::make_shared<LocalGameServicesClient>(options.cloudFolder));
     BuildGameCanvas(scene);
     BuildGameLogicAndScreens(scene);
     BuildLoadingCanvas(scene);
