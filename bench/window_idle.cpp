@@ -136,6 +136,7 @@ void BM_IdleGameCanvas(benchmark::State& state) {
         options.windowWidth = 540;
         options.windowHeight = 960;
         options.dataFolder = folder / "data";
+        options.assetFolder = BAKEHOUSE_ASSETS_DIR;
         options.runForSeconds = SettleSeconds + IdleSeconds + 0.5;
         options.screenshot = folder / "idle-game-canvas.png";
         options.frameTimes = folder / "frames.txt";

@@ -20,6 +20,10 @@ int main(int argc, char* argv[]) {
         std::fputs(bakehouse::LaunchUsage, stdout);
         return 0;
     }
+    if (options.version) {
+        std::puts("bakehouse " BAKEHOUSE_VERSION);
+        return 0;
+    }
     engine::sdl::RunOptions run;
     run.windowWidth = options.windowWidth;
     run.windowHeight = options.windowHeight;

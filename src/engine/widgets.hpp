@@ -47,6 +47,9 @@ public:
     bool enabled = true;
     // Hit by the pointer (stops taps from reaching what lies beneath).
     bool raycastTarget = false;
+    // Carries on over the window's spare sides, in mirrored copies, where the window has
+    // another shape than the screen (a background; a bar as wide as the screen).
+    bool backdrop = false;
 };
 
 class Slider : public Component {

@@ -102,7 +102,7 @@ engine::Button& AddBottomButton(engine::GameObject& bar, std::string name, std::
 
 void AddBottomBar(engine::GameObject& canvas) {
     engine::GameObject& bar = Add(canvas, "BGCanvasImageBottom", {0, 70}, {540, 140}, Bottom);
-    AddImage(bar, "bar_wood");
+    AddImage(bar, "bar_wood").backdrop = true;
 
     engine::Button& menu =
         AddBottomButton(bar, "MenuButton", "Menu", -131, palette::Paper, MenuLip, palette::Chocolate, "icon_menu");
@@ -117,7 +117,7 @@ void AddBottomBar(engine::GameObject& canvas) {
 void BuildGameCanvas(engine::Scene& scene) {
     engine::GameObject& canvas = AddCanvas(scene, "GameCanvas", 0);
     canvas.GetComponent<engine::Canvas>()->enabled = false;
-    AddImage(AddFill(canvas, "BGCanvasImageMiddle"), "background");
+    AddImage(AddFill(canvas, "BGCanvasImageMiddle"), "background").backdrop = true;
     AddTotalCard(canvas, "Cookie", "cookie_small", -129, palette::Crust);
     AddTotalCard(canvas, "Dough", "dough", 129, palette::Dough);
     AddLevelRow(canvas);

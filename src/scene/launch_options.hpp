@@ -17,6 +17,7 @@ struct LaunchOptions {
     std::filesystem::path screenshot;   // --screenshot: the last frame as PNG on quit
     std::filesystem::path frameTimes;   // --frame-times: the work of each drawn frame, on quit
     bool help = false;                  // --help
+    bool version = false;               // --version
 };
 
 struct LaunchParse {

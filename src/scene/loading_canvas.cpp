@@ -46,7 +46,7 @@ private:
 void BuildLoadingCanvas(engine::Scene& scene) {
     using namespace ui;
     engine::GameObject& canvas = AddCanvas(scene, "LoadingCanvas", LoadingSortOrder);
-    AddImage(AddFill(canvas, "LoadingBackground"), "background");
+    AddImage(AddFill(canvas, "LoadingBackground"), "background").backdrop = true;
 
     AddText(canvas, "LoadingTitleShadow", "Bakehouse", 72, {0, 246}, {520, 100}, palette::Dough).bold = true;
     AddText(canvas, "LoadingTitle", "Bakehouse", 72, {0, 252}, {520, 100}, palette::Chocolate).bold = true;

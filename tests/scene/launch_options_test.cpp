@@ -20,6 +20,7 @@ TEST(LaunchOptionsTest, UnderstandsEveryOptionInBothSpellings) {
     EXPECT_EQ(options.frameTimes, "frames.txt");
     EXPECT_FALSE(options.help);
     EXPECT_TRUE(ParseLaunchOptions({"--help"}).options.help);
+    EXPECT_TRUE(ParseLaunchOptions({"--version"}).options.version);
     EXPECT_EQ(ParseLaunchOptions({}).error, "");
 }
 

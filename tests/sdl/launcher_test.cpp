@@ -26,12 +26,14 @@ struct Outcome {
     std::string output;
 };
 
-// Starts the launcher with no display, a silent sound driver and `environment` set.
-Outcome Launch(const std::string& environment, const std::string& arguments, const fs::path& folder) {
+// Starts the launcher with no display, a silent sound driver and `environment` set (env's
+// own options such as "-u NAME" first).
+Outcome Launch(const std::string& environment, const std::string& arguments, const fs::path& folder,
+               const fs::path& program = Launcher) {
     const fs::path output = folder / "output.txt";
-    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy " +
-                                environment + " '" + Launcher.string() + "' " + arguments + " >'" + output.string() +
-                                "' 2>&1";
+    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + environment +
+                                " SDL_AUDIODRIVER=dummy '" + program.string() + "' " + arguments + " >'" +
+                                output.string() + "' 2>&1";
     const int raw = std::system(command.c_str());
     std::ifstream in(output);
     std::stringstream text;
@@ -91,13 +93,41 @@ TEST_F(LauncherTest, OffscreenByRequestRunsWithoutAScreenshot) {
     EXPECT_EQ(run.status, 0) << run.output;
 }
 
-TEST_F(LauncherTest, HelpAndBadOptions) {
+TEST_F(LauncherTest, HelpVersionAndBadOptions) {
     const Outcome help = Launch("", "--help", folder);
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.output.find("--cloud-dir DIR"), std::string::npos);
+    const Outcome version = Launch("", "--version", folder);
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.output.rfind("bakehouse ", 0), 0u) << version.output;
     const Outcome bad = Launch("", "--window huge", folder);
     EXPECT_EQ(bad.status, 2);
     EXPECT_NE(bad.output.find("--window wants WIDTHxHEIGHT"), std::string::npos) << bad.output;
+}
+
+// The program finds its pictures from where it is, not from where it was built or started:
+// a copy without them beside it says so and stops, instead of showing a game without sprites.
+TEST_F(LauncherTest, WithoutItsPicturesItSaysSoAndStops) {
+    const fs::path lonely = folder / "bin" / "bakehouse";
+    fs::create_directories(lonely.parent_path());
+    fs::copy_file(Launcher, lonely);
+    const Outcome run = Launch("SDL_VIDEODRIVER=offscreen",
+                               "--run-for 0.5 --data-dir '" + (folder / "data").string() + "'", folder, lonely);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.output.find("The game's pictures are missing"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find((folder / "share" / "bakehouse").string()), std::string::npos)
+        << "names where it looked: " << run.output;
+}
+
+TEST_F(LauncherTest, WithoutAHomeItAsksForADataFolderAndAMissingTmpdirIsNoMatter) {
+    const Outcome homeless =
+        Launch("-u HOME -u XDG_DATA_HOME SDL_VIDEODRIVER=offscreen", "--run-for 0.5", folder);
+    EXPECT_EQ(homeless.status, 1);
+    EXPECT_NE(homeless.output.find("start the game with --data-dir FOLDER"), std::string::npos) << homeless.output;
+
+    const Outcome noTmp = Launch("SDL_VIDEODRIVER=offscreen TMPDIR='" + (folder / "missing").string() + "'",
+                                 "--run-for 0.5 --data-dir '" + (folder / "data").string() + "'", folder);
+    EXPECT_EQ(noTmp.status, 0) << noTmp.output;
 }
 
 }  // namespace

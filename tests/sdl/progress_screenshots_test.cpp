@@ -114,6 +114,7 @@ TEST_P(ProgressScreenshotTest, DrawsTheScreenOverTheGame) {
     SampleProgress();
     engine::sdl::RunOptions run;
     run.dataFolder = data;
+    run.assetFolder = BAKEHOUSE_ASSETS_DIR;
     run.runForSeconds = 1.3;
     run.screenshot = shot;
     run.build = [open = GetParam().open](engine::Scene& scene) {

@@ -14,12 +14,14 @@
 
 #include "engine/platform.hpp"
 #include "engine/scene.hpp"
+#include "engine/sdl/assets.hpp"
 #include "engine/sdl/draw_list.hpp"
 #include "engine/sdl/frame_timing.hpp"
 #include "engine/sdl/handles.hpp"
 #include "engine/sdl/mixer_audio.hpp"
 #include "engine/sdl/painter.hpp"
 #include "engine/sdl/pointer_events.hpp"
+#include "engine/sdl/desktop_window.hpp"
 
 namespace engine::sdl {
 namespace {
@@ -88,24 +90,11 @@ std::filesystem::path PreferenceFolder() {
     return path;
 }
 
-// Next to the program when installed, else in the source tree it was built from.
-std::filesystem::path SpriteFolder() {
-    if (char* base = SDL_GetBasePath()) {
-        const std::filesystem::path installed = std::filesystem::path(base) / "assets" / "sprites";
-        SDL_free(base);
-        std::error_code ignored;
-        if (std::filesystem::is_directory(installed, ignored)) return installed;
-    }
-    return std::filesystem::path(BAKEHOUSE_ASSETS_DIR) / "sprites";
-}
-
-// The portrait screen at its logical size, shrunk to fit the display's usable area.
+// The portrait screen fitted to the display's usable area.
 SDL_Point FittedWindowSize() {
     SDL_Rect usable;
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return {540, 960};
-    const float shrink = std::min({1.0f, static_cast<float>(usable.w) * 0.92f / LogicalScreen.x,
-                                   static_cast<float>(usable.h) * 0.92f / LogicalScreen.y});
-    return {static_cast<int>(LogicalScreen.x * shrink), static_cast<int>(LogicalScreen.y * shrink)};
+    return FitWindowToDisplay(usable);
 }
 
 class Session {
@@ -197,6 +186,7 @@ private:
 
     void Handle(const SDL_Event& event) {
         pointers_.Feed(event, viewport_, scene_.input());
+        HandleWindowKey(window_, event);
         switch (event.type) {
             case SDL_MOUSEMOTION:
             case SDL_MOUSEBUTTONDOWN:
@@ -331,6 +321,9 @@ int Run(const RunOptions& options) {
     const std::filesystem::path dataFolder = options.dataFolder.empty() ? PreferenceFolder() : options.dataFolder;
     if (dataFolder.empty()) return 1;
     DataFolder::Set(dataFolder);
+    const std::optional<std::filesystem::path> assets =
+        options.assetFolder.empty() ? FindAssetFolder() : options.assetFolder;
+    if (!assets) return 1;
 
     const bool offscreen = Offscreen();
     const SDL_Point fitted = offscreen ? SDL_Point{540, 960} : FittedWindowSize();
@@ -342,6 +335,7 @@ int Run(const RunOptions& options) {
         Log::Error(std::string("The game's window did not open: ") + SDL_GetError());
         return 1;
     }
+    SetWindowIcon(window.get(), *assets / "bakehouse.svg");
     // Offscreen there is no GPU to ask for: the software renderer draws into the window's
     // own memory, without a GL stack to present it.
     RendererPtr renderer(
@@ -356,7 +350,7 @@ int Run(const RunOptions& options) {
         return 1;
     }
 
-    Painter painter(renderer.get(), SpriteFolder());
+    Painter painter(renderer.get(), *assets / "sprites");
     LoopClock clock;
     int status = 0;
     {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/scene.hpp"
+#include "engine/sdl/backdrop.hpp"
 
 namespace engine::sdl {
 namespace {
@@ -91,14 +92,17 @@ DrawItem Placed(DrawKind kind, const Placement& at) {
     return item;
 }
 
-void AddImage(const Image& image, const Button* button, const Placement& at, DrawList& list) {
+void AddImage(const Image& image, const Button* button, const Placement& at, const Viewport& viewport,
+              DrawList& list) {
     if (!image.enabled || image.fillAmount <= 0) return;
     DrawItem item = Placed(image.sprite.empty() ? DrawKind::Panel : DrawKind::Sprite, at);
     item.color = button ? Multiply(image.color, ButtonTint(*button)) : image.color;
     item.fill = std::min(image.fillAmount, 1.0f);
     item.cornerRadius = image.cornerRadius;
     item.content = image.sprite;
-    if (item.color.a > 0) list.push_back(std::move(item));
+    if (item.color.a <= 0) return;
+    if (image.backdrop) AddBackdropCopies(item, viewport, list);
+    list.push_back(std::move(item));
 }
 
 void AddSlider(const Slider& slider, const Placement& at, DrawList& list) {
@@ -155,7 +159,7 @@ DrawList BuildDrawList(const Scene& scene, const Viewport& viewport) {
                            {-object->transform.pivot.x * size.x, -object->transform.pivot.y * size.y, size.x, size.y},
                            frame.clip};
         if (const Image* image = object->GetComponent<Image>())
-            AddImage(*image, object->GetComponent<Button>(), at, list);
+            AddImage(*image, object->GetComponent<Button>(), at, viewport, list);
         if (const Slider* slider = object->GetComponent<Slider>()) AddSlider(*slider, at, list);
         if (const Text* text = object->GetComponent<Text>()) AddText(*text, at, list);
     }

@@ -10,7 +10,7 @@ namespace {
 // Frequency of a note counted in semitones from A4 (440 Hz).
 double Note(int semitonesFromA4) { return 440.0 * std::exp2(semitonesFromA4 / 12.0); }
 constexpr int F2 = -28, G2 = -26, A2 = -24;
-constexpr int C3 = -21, D3 = -19, E3 = -17, F3 = -16, G3 = -14, A3 = -12, B3 = -10;
+constexpr int C3 = -21, D3 = -19, E3 = -17, G3 = -14, A3 = -12, B3 = -10;
 constexpr int C4 = -9, E4 = -5, G4 = -2;
 constexpr int C5 = 3, D5 = 5, E5 = 7, G5 = 10, A5 = 12, B5 = 14, C6 = 15, E6 = 19, G6 = 22;
 
