@@ -22,7 +22,6 @@ TAPS_PER_SECOND = 20
 STORM_SECONDS = 10
 SETTLE_SECONDS = 2
 IDLE_SECONDS = 10
-DISPLAY = ":95"
 COOKIE = (270, 450)  # the big cookie's centre, from the window's top-left corner
 
 
@@ -56,13 +55,19 @@ def main():
     launcher = os.path.abspath(os.path.join(build, "bakehouse"))
     folder = tempfile.mkdtemp(prefix="bakehouse-storm-")
     frames_file = os.path.join(folder, "frames.txt")
-    env = dict(os.environ, DISPLAY=DISPLAY, SDL_AUDIODRIVER="dummy")
-    xvfb = subprocess.Popen(["Xvfb", DISPLAY, "-screen", "0", "540x960x24", "-nolisten", "tcp"],
+    # Xvfb picks a free display itself and writes its number once it takes clients.
+    number_read, number_write = os.pipe()
+    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(number_write), "-screen", "0", "540x960x24",
+                             "-nolisten", "tcp"], pass_fds=(number_write,),
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(number_write)
     game = None
     try:
-        if not wait_for(lambda: subprocess.run(["xdpyinfo"], env=env, capture_output=True).returncode == 0, 5):
+        with os.fdopen(number_read) as numbers:
+            number = numbers.readline().strip()
+        if not number:
             sys.exit("Xvfb did not start")
+        env = dict(os.environ, DISPLAY=":" + number, SDL_AUDIODRIVER="dummy")
         game = subprocess.Popen([launcher, "--data-dir", os.path.join(folder, "data"), "--window", "540x960",
                                  "--frame-times", frames_file], env=env,
                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
