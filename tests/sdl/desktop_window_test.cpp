@@ -3,7 +3,6 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include "engine/back_key.hpp"
 #include "engine/platform.hpp"
 
 namespace engine::sdl {
@@ -31,7 +30,6 @@ TEST(DesktopWindowTest, TheWindowFitsTheDisplayAndGrowsOnLargeOnes) {
 // A real window of SDL's offscreen driver, and keys that go through SDL's event queue.
 struct DesktopWindowKeysTest : ::testing::Test {
     SDL_Window* window = nullptr;
-    int backPresses = 0;
 
     void SetUp() override {
         ResetProcessState();
@@ -39,7 +37,6 @@ struct DesktopWindowKeysTest : ::testing::Test {
         ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
         window = SDL_CreateWindow("Bakehouse", 0, 0, 540, 960, SDL_WINDOW_RESIZABLE);
         ASSERT_NE(window, nullptr) << SDL_GetError();
-        BackKey::OnPress([this] { ++backPresses; });
     }
     void TearDown() override {
         if (window) SDL_DestroyWindow(window);
@@ -82,21 +79,8 @@ TEST_F(DesktopWindowKeysTest, F11AndAltEnterSwitchBetweenFullscreenAndAWindow) {
     EXPECT_TRUE(Press(SDLK_KP_ENTER, KMOD_RALT));
     EXPECT_FALSE(Fullscreen());
     EXPECT_FALSE(Press(SDLK_RETURN)) << "Enter alone is no toggle";
+    EXPECT_FALSE(Press(SDLK_ESCAPE)) << "Escape is the game's, not the window's";
     EXPECT_FALSE(Fullscreen());
-    EXPECT_EQ(backPresses, 0);
-}
-
-TEST_F(DesktopWindowKeysTest, EscapeAndThePhonesBackKeyAreTheBackKey) {
-    EXPECT_TRUE(Press(SDLK_ESCAPE));
-    EXPECT_TRUE(Press(SDLK_AC_BACK));
-    EXPECT_EQ(backPresses, 2);
-    EXPECT_FALSE(Press(SDLK_a));
-    EXPECT_EQ(backPresses, 2);
-    EXPECT_FALSE(Fullscreen());
-
-    BackKey::OnPress(nullptr);
-    EXPECT_TRUE(Press(SDLK_ESCAPE)) << "with nothing to go back from, a press does nothing";
-    EXPECT_EQ(backPresses, 2);
 }
 
 }  // namespace

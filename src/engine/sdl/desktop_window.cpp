@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/back_key.hpp"
 #include "engine/platform.hpp"
 #include "engine/sdl/handles.hpp"
 
@@ -51,10 +50,6 @@ bool HandleWindowKey(SDL_Window* window, const SDL_Event& event) {
     const bool alt = event.key.keysym.mod & KMOD_ALT;
     if (key == SDLK_F11 || (alt && (key == SDLK_RETURN || key == SDLK_KP_ENTER))) {
         ToggleFullscreen(window);
-        return true;
-    }
-    if (key == SDLK_ESCAPE || key == SDLK_AC_BACK) {
-        BackKey::Press();
         return true;
     }
     return false;

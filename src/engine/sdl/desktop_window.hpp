@@ -1,7 +1,6 @@
 #pragma once
 // What a desktop expects of a game's window: it opens at a size that suits the display,
-// shows the game's icon, F11 and Alt+Enter switch between fullscreen and a window, and
-// Escape (or a phone's back key, which SDL reports as AC Back) is the game's back key.
+// shows the game's icon, and F11 and Alt+Enter switch between fullscreen and a window.
 
 #include <filesystem>
 
@@ -19,7 +18,7 @@ SDL_Point FitWindowToDisplay(const SDL_Rect& usable);
 // The window's icon, drawn from the SVG file; a missing icon is logged, not fatal.
 void SetWindowIcon(SDL_Window* window, const std::filesystem::path& svg);
 
-// Handles the event when it is one of the window's keys; true when it was.
+// Toggles fullscreen when the event is F11 or Alt+Enter going down; true when it was.
 bool HandleWindowKey(SDL_Window* window, const SDL_Event& event);
 
 }  // namespace engine::sdl
