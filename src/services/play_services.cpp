@@ -33,6 +33,7 @@ void PlayServices::SignIn(SuccessCallback successCallback, ErrorCallback errorCa
         GameServices::Client().Authenticate(kind, [successCallback = std::move(successCallback)](bool success) {
             // Set first, so that a callback that fails cannot hold up the start-up.
             ApplicationStart::isSignIn = true;
+            if (success) ApplicationStart::SignedIn();
             if (success && successCallback) successCallback();
         });
     } catch (const std::exception& error) {

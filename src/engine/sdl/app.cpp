@@ -20,11 +20,13 @@
 #include "engine/sdl/mixer_audio.hpp"
 #include "engine/sdl/painter.hpp"
 #include "engine/sdl/pointer_events.hpp"
+#include "engine/sdl/quitting.hpp"
 
 namespace engine::sdl {
 namespace {
 
 constexpr Vec2 LogicalScreen{540, 960};
+constexpr double QuitWorkSeconds = 2;
 
 // Engine time as the loop hands it out: set once per wake-up, so every routine of a
 // frame sees the same instant.
@@ -158,6 +160,11 @@ public:
         if (quitHooksRun_) return;
         quitHooksRun_ = true;
         scene_.Quit();
+    }
+    // One frame of routines and answers, nothing drawn: for the work of the quit hooks.
+    void Step() {
+        clock_.Set(Now());
+        scene_.Update();
     }
 
     long framesDrawn() const { return framesDrawn_; }
@@ -327,6 +334,7 @@ int Run(const RunOptions& options) {
         return 1;
     }
     DataFolder::Set(options.dataFolder.empty() ? PreferenceFolder() : options.dataFolder);
+    QuitOnHangUp();
 
     const bool offscreen = Offscreen();
     const SDL_Point fitted = offscreen ? SDL_Point{540, 960} : FittedWindowSize();
@@ -365,6 +373,7 @@ int Run(const RunOptions& options) {
         if (!options.screenshot.empty() && !session.SaveScreenshot(options.screenshot)) status = 1;
         if (!options.frameTimes.empty() && !session.SaveFrameTimes(options.frameTimes)) status = 1;
         session.Quit();
+        FinishPendingWork(options.quitWorkPending, [&session] { session.Step(); }, QuitWorkSeconds);
         char summary[80];
         std::snprintf(summary, sizeof summary, "Frames drawn: %ld in %.1f s.", session.framesDrawn(), session.Now());
         Log::Info(summary);
