@@ -294,7 +294,7 @@ TEST_F(ApplicationStartTest, GoingToTheBackgroundSavesAtOnce) {
     scene->Begin();
     Run(3.3);
     SaveData::current().CookieCount = 70;
-    ApplicationStart::SaveNow();
+    scene->Pause(true);
     EXPECT_EQ(LocalFile()->CookieCount, 70);
     EXPECT_EQ(LocalFile()->LastSavedTime, static_cast<int>(kWallStart) + 3);
 }
