@@ -1,16 +1,19 @@
 // Going to the background through SDL's own event path, in the real main loop offscreen:
-// the game saves at once, between two autosaves.
+// the game saves at once, between two autosaves, and commits the cloud copy too.
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <filesystem>
 #include <optional>
 
 #include "engine/platform.hpp"
 #include "engine/sdl/app.hpp"
 #include "scene/build_scene.hpp"
 #include "state/application_start.hpp"
+#include "state/durable_file.hpp"
+#include "state/save_codec.hpp"
 #include "state/save_data.hpp"
 #include "state/serialization_manager.hpp"
 #include "support/temp_folder.hpp"
@@ -38,11 +41,23 @@ SDL_Event WindowEvent(SDL_WindowEventID id) {
 
 void PrintTo(const BackgroundEvent& kind, std::ostream* out) { *out << kind.name; }
 
-// Once the record is final, marks it, sends the event and, a frame later, reads the save.
+// The shares of the save at `path`, if it can be read.
+std::optional<double> SavedShares(const std::filesystem::path& path) {
+    const FileContent file = ReadWholeFile(path, SerializationManager::kLargestSaveBytes);
+    const auto record = file.outcome == FileContent::Outcome::Read ? DecodeSaveData(file.bytes) : nullptr;
+    return record ? std::optional<double>(record->NumberOfShare) : std::nullopt;
+}
+
+struct Saved {
+    std::optional<double> local, cloud;
+};
+
+// Once the record is final, marks it, sends the event and, a few frames later, reads the
+// save and its cloud copy.
 class BackgroundProbe : public engine::Component {
 public:
     BackgroundEvent kind{};
-    std::optional<double>* savedShares = nullptr;  // the test's, which outlives the scene
+    Saved* saved = nullptr;  // the test's, which outlives the scene
 
     void Start() override { StartCoroutine(Probe()); }
 
@@ -53,7 +68,8 @@ private:
         SaveData::current().NumberOfShare = 31;
         SDL_PushEvent(&kind.event);
         co_await engine::Wait{0.2};
-        if (auto saved = SerializationManager::Load("Save")) *savedShares = saved->NumberOfShare;
+        saved->local = SavedShares(engine::DataFolder::Path() / "saves" / "Save.save");
+        saved->cloud = SavedShares(engine::DataFolder::Path() / "cloud" / "Dunkary.save");
         SDL_PushEvent(&kind.back);
     }
 };
@@ -69,8 +85,8 @@ protected:
     void TearDown() override { engine::ResetProcessState(); }
 };
 
-TEST_P(BackgroundSaveTest, SavesAtOnce) {
-    std::optional<double> savedShares;
+TEST_P(BackgroundSaveTest, SavesBothCopiesAtOnce) {
+    Saved saved;
     engine::sdl::RunOptions run;
     run.dataFolder = data.path();
     run.runForSeconds = 4;  // the autosaves fall at 0 and 5 s
@@ -78,11 +94,11 @@ TEST_P(BackgroundSaveTest, SavesAtOnce) {
         BuildScene(scene);
         auto& probe = scene.AddRoot("BackgroundProbe").AddComponent<BackgroundProbe>();
         probe.kind = GetParam();
-        probe.savedShares = &savedShares;
+        probe.saved = &saved;
     };
     ASSERT_EQ(engine::sdl::Run(run), 0);
-    ASSERT_TRUE(savedShares.has_value()) << "the save could not be read after the event";
-    EXPECT_EQ(*savedShares, 31);
+    EXPECT_EQ(saved.local, 31);
+    EXPECT_EQ(saved.cloud, 31) << "signed in, the cloud copy is committed as well";
 }
 
 INSTANTIATE_TEST_SUITE_P(

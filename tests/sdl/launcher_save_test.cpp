@@ -1,6 +1,6 @@
 // The real launcher, offscreen, and what it leaves on disk: the cloud copy in the folder
 // that --cloud-dir names, the same last save in both copies however the game is asked to
-// quit, no hang on a FIFO where the save should be, and two devices (data folders)
+// quit, no hang on a FIFO where the save or its cloud copy should be, and two devices (data folders)
 // passing progress to each other through one cloud folder.
 
 #include <gtest/gtest.h>
@@ -129,8 +129,16 @@ class QuitSignalTest : public LauncherSaveTest, public ::testing::WithParamInter
 
 TEST_P(QuitSignalTest, SavesBothCopiesAndEndsNormally) {
     Game game(data, cloud);
-    ASSERT_TRUE(game.Logged("InitializeGame() ended.")) << game.Log();
-    std::this_thread::sleep_for(1500ms);  // off the autosave beat
+    // The new game's file carries no save time until the first autosave, at 5 s.
+    const auto autosaved = [&] {
+        const auto local = ReadSave(data / "saves" / "Save.save");
+        return local && local->LastSavedTime != 0;
+    };
+    for (const auto end = Clock::now() + 20s; !autosaved() && Clock::now() < end;) std::this_thread::sleep_for(50ms);
+    ASSERT_TRUE(autosaved()) << game.Log();
+    // Save times are whole seconds: well past the autosave's and before the next one's,
+    // only the quit's own commit can bring the cloud copy level with the local file.
+    std::this_thread::sleep_for(1500ms);
     game.Signal(GetParam());
     ASSERT_EQ(game.Ended(15s), 0) << game.Log();
     ExpectBothCopiesHoldTheLastSave(game);
@@ -142,20 +150,35 @@ INSTANTIATE_TEST_SUITE_P(Signals, QuitSignalTest, ::testing::Values(SIGTERM, SIG
                                                                                                       : "HangUp");
                          });
 
-TEST_F(LauncherSaveTest, AFifoWhereTheSaveShouldBeNeitherHangsTheStartNorHoldsOffATermination) {
-    fs::create_directories(data / "saves");
-    ASSERT_EQ(::mkfifo((data / "saves" / "Save.save").c_str(), 0644), 0);
-    Game game(data, cloud);
+// The game starts (a FIFO with no writer would hold a blocking open for ever), and a
+// termination ends it within a bound.
+void ExpectToStartAndEndOnTermination(Game& game) {
     EXPECT_TRUE(game.Logged("InitializeGame() ended.")) << game.Log();
     game.Signal(SIGTERM);
     const int status = game.Ended(15s);
     ASSERT_NE(status, -1) << "still running 15 s after SIGTERM; killed\n" << game.Log();
     EXPECT_EQ(status, 0) << game.Log();
+}
+
+TEST_F(LauncherSaveTest, AFifoWhereTheSaveShouldBeNeitherHangsTheStartNorHoldsOffATermination) {
+    fs::create_directories(data / "saves");
+    ASSERT_EQ(::mkfifo((data / "saves" / "Save.save").c_str(), 0644), 0);
+    Game game(data, cloud);
+    ExpectToStartAndEndOnTermination(game);
     EXPECT_NE(game.Log().find("is not a save"), std::string::npos) << game.Log();
     struct stat kept {};
     ASSERT_EQ(::lstat((data / "saves" / "Save.not-a-save-1.save").c_str(), &kept), 0);
     EXPECT_TRUE(S_ISFIFO(kept.st_mode));
     EXPECT_NE(ReadSave(data / "saves" / "Save.save"), nullptr) << "a new game is saved in its place";
+}
+
+TEST_F(LauncherSaveTest, AFifoWhereTheCloudCopyShouldBeNeitherHangsTheStartNorHoldsOffATermination) {
+    fs::create_directories(cloud);
+    ASSERT_EQ(::mkfifo((cloud / "Dunkary.save").c_str(), 0644), 0);
+    Game game(data, cloud);
+    ExpectToStartAndEndOnTermination(game);
+    EXPECT_NE(game.Log().find("is not a regular file"), std::string::npos) << game.Log();
+    EXPECT_NE(ReadSave(cloud / "Dunkary.save"), nullptr) << "the quit's commit puts a cloud copy in its place";
 }
 
 TEST_F(LauncherSaveTest, TwoDevicesSharingOneCloudFolderPlayOnWhereTheOtherLeftOff) {
@@ -166,21 +189,26 @@ TEST_F(LauncherSaveTest, TwoDevicesSharingOneCloudFolderPlayOnWhereTheOtherLeftO
     played->NumberOfShare = 17;
     played->playTimeLocal = 1000;
     ASSERT_TRUE(SerializationManager::Save("Save", *played));
-    const auto run = [&](const fs::path& device) {
-        Game game(device, cloud, {"--run-for", "3"});
+    const auto run = [&](const fs::path& device, const char* seconds) {
+        Game game(device, cloud, {"--run-for", seconds});
         EXPECT_EQ(game.Ended(30s), 0) << game.Log();
         return ReadSave(device / "saves" / "Save.save");
     };
 
-    const auto phoneFirst = run(phone);
-    const auto tabletFirst = run(tablet);  // a new game there, shorter than the phone's
+    const auto phoneFirst = run(phone, "3");
+    ASSERT_NE(phoneFirst, nullptr);
+    const auto tabletFirst = run(tablet, "8");  // a new game there, shorter than the phone's
     ASSERT_NE(tabletFirst, nullptr);
     EXPECT_EQ(tabletFirst->NumberOfShare, 17) << "the phone's game goes on on the tablet";
-    EXPECT_GT(tabletFirst->playTimeLocal, phoneFirst->playTimeLocal);
+    // The tablet's longer session: a phone that kept its own save would come back to
+    // about a second more than the phone's first play, several seconds short of this.
+    EXPECT_GE(tabletFirst->playTimeLocal, phoneFirst->playTimeLocal + 4)
+        << "phone " << phoneFirst->playTimeLocal << " s, tablet " << tabletFirst->playTimeLocal << " s";
 
-    const auto phoneAgain = run(phone);
+    const auto phoneAgain = run(phone, "3");
     ASSERT_NE(phoneAgain, nullptr);
-    EXPECT_GT(phoneAgain->playTimeLocal, tabletFirst->playTimeLocal) << "the tablet's play comes back to the phone";
+    EXPECT_GT(phoneAgain->playTimeLocal, tabletFirst->playTimeLocal)
+        << "the tablet's play comes back to the phone: " << phoneAgain->playTimeLocal << " s";
     EXPECT_EQ(phoneAgain->NumberOfShare, 17);
 }
 

@@ -377,7 +377,12 @@ int Run(const RunOptions& options) {
         if (!options.screenshot.empty() && !session.SaveScreenshot(options.screenshot)) status = 1;
         if (!options.frameTimes.empty() && !session.SaveFrameTimes(options.frameTimes)) status = 1;
         session.Quit();
-        FinishPendingWork(options.quitWorkPending, [&session] { session.Step(); }, QuitWorkSeconds);
+        // A few milliseconds apart, so the answers' threads have the processor meanwhile.
+        const auto step = [&session] {
+            SDL_Delay(2);
+            session.Step();
+        };
+        FinishPendingWork(options.quitWorkPending, step, clock, QuitWorkSeconds);
         char summary[80];
         std::snprintf(summary, sizeof summary, "Frames drawn: %ld in %.1f s.", session.framesDrawn(), session.Now());
         Log::Info(summary);

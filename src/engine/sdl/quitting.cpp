@@ -1,6 +1,5 @@
 #include "engine/sdl/quitting.hpp"
 
-#include <SDL.h>
 #include <signal.h>
 
 #include <cstdio>
@@ -16,6 +15,8 @@ void HangUpAsTermination(int) { ::raise(SIGTERM); }
 }  // namespace
 
 void QuitOnHangUp() {
+    struct sigaction before {};
+    if (::sigaction(SIGHUP, nullptr, &before) == 0 && before.sa_handler != SIG_DFL) return;
     struct sigaction action {};
     action.sa_handler = &HangUpAsTermination;
     sigemptyset(&action.sa_mask);
@@ -24,20 +25,18 @@ void QuitOnHangUp() {
 }
 
 bool FinishPendingWork(const std::function<bool()>& pending, const std::function<void()>& frame,
-                       double limitSeconds) {
-    const Uint64 start = SDL_GetTicks64();
-    const auto limit = static_cast<Uint64>(limitSeconds * 1000);
+                       const EngineClock& clock, double limitSeconds) {
+    const double start = clock.Now();
     while (pending && pending()) {
-        if (SDL_GetTicks64() - start >= limit) {
+        if (clock.Now() - start >= limitSeconds) {
             char line[160];
             std::snprintf(line, sizeof line,
                           "Quitting although work begun on quitting (such as the cloud copy's commit) had not "
-                          "finished after %.1f s.",
+                          "finished after %g s.",
                           limitSeconds);
             Log::Warning(line);
             return false;
         }
-        SDL_Delay(2);
         frame();
     }
     return true;

@@ -5,15 +5,19 @@
 
 #include <functional>
 
+#include "engine/clock.hpp"
+
 namespace engine::sdl {
 
 // A hang-up (the terminal or the session went away) quits the game as SIGTERM and SIGINT
-// do, which SDL turns into a quit event. Call once SDL's events are running.
+// do, which SDL turns into a quit event. As SDL does for those two, a hang-up that the
+// game was started to ignore (nohup) stays ignored. Call once SDL's events are running.
 void QuitOnHangUp();
 
-// Runs `frame` again and again, a few milliseconds apart, while `pending` says work is
-// left, for at most `limitSeconds`. False, with a line in the log, when it gave up.
+// Runs `frame` again and again while `pending` says work is left, for at most
+// `limitSeconds` of `clock`, which the frames move on. False, with a line in the log,
+// when it gave up.
 bool FinishPendingWork(const std::function<bool()>& pending, const std::function<void()>& frame,
-                       double limitSeconds);
+                       const EngineClock& clock, double limitSeconds);
 
 }  // namespace engine::sdl
