@@ -1,7 +1,7 @@
 // The real launcher, offscreen, and what it leaves on disk: the cloud copy in the folder
 // that --cloud-dir names, the same last save in both copies however the game is asked to
-// quit, no hang on a FIFO where the save or its cloud copy should be, and two devices (data folders)
-// passing progress to each other through one cloud folder.
+// quit, no hang on a FIFO where the save or its cloud copy should be, and two devices
+// (data folders) passing progress to each other through one cloud folder.
 
 #include <gtest/gtest.h>
 #include <signal.h>
