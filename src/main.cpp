@@ -7,6 +7,7 @@
 #include "engine/sdl/app.hpp"
 #include "scene/build_scene.hpp"
 #include "scene/launch_options.hpp"
+#include "services/main_thread.hpp"
 
 int main(int argc, char* argv[]) {
     const bakehouse::LaunchParse parsed =
@@ -32,5 +33,7 @@ int main(int argc, char* argv[]) {
     run.screenshot = options.screenshot;
     run.frameTimes = options.frameTimes;
     run.build = [&options](engine::Scene& scene) { bakehouse::BuildScene(scene, options); };
+    // The final save's cloud commit answers at later frames.
+    run.quitWorkPending = [] { return bakehouse::PendingMainThreadCallbacks() > 0; };
     return engine::sdl::Run(run);
 }

@@ -8,6 +8,7 @@
 #include "scene/ui.hpp"
 #include "screens/game_screen_ui_mechanics.hpp"
 #include "screens/shop_screen_ui.hpp"
+#include "services/sign_in_link.hpp"
 
 namespace bakehouse {
 namespace {
@@ -50,11 +51,14 @@ void WireNotificationDot(engine::GameObject& canvas, GameScreenUI& screen) {
     screen.Notifications = {image};
 }
 
-// A quiet text link under the bottom buttons.
+// A quiet text link under the bottom buttons: the sign-in state, and what a press does.
 void AddSignOut(engine::GameObject& canvas, GameScreenUI& screen) {
-    engine::GameObject& link = ui::Place(canvas, "SignOutButton", {195, 934, 150, 24});
-    link.AddComponent<engine::Button>().AddListener([&screen] { screen.logout(); });
-    ui::AddLabel(link, "Text", "Sign out", 13, {0, 0, 150, 24}, LinkText, engine::TextAlign::Center);
+    engine::GameObject& link = ui::Place(canvas, "SignOutButton", {120, 934, 300, 24});
+    auto& state = link.AddComponent<SignInLink>();
+    state.gameScreenUI = &screen;
+    state.button = &link.AddComponent<engine::Button>();
+    state.button->AddListener([&state] { state.OnClick(); });
+    state.label = &ui::AddLabel(link, "Text", "", 13, {0, 0, 300, 24}, LinkText, engine::TextAlign::Center);
 }
 
 // Each new tip slides in from the right as it fades in, to where the tip line rests. Kept

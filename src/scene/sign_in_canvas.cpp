@@ -18,8 +18,9 @@ SignInScreenUI& BuildSignInCanvas(engine::Scene& scene) {
     screen.signInText = &AddParagraph(window, "SignInText", "", -DIALOG_HEADER_HEIGHT - 24, 100, 22);
     screen.signInButton = &AddWideButton(window, "SignInButton", "Yes", {0, -DIALOG_HEADER_HEIGHT - 180}, 300,
                                          [buttons] { buttons->OnClick_SignIn(); }, ui::palette::Dough);
-    AddWideButton(window, "StayOfflineButton", "Stay offline", {0, -DIALOG_HEADER_HEIGHT - 256}, 300,
-                  [buttons] { buttons->OnClick_StayOffline(); }, ui::palette::Crust);
+    engine::Button& stay = AddWideButton(window, "StayOfflineButton", "Stay offline", {0, -DIALOG_HEADER_HEIGHT - 256},
+                                         300, [buttons] { buttons->OnClick_StayOffline(); }, ui::palette::Crust);
+    screen.stayOfflineText = &ui::ButtonLabel(stay);
     return screen;
 }
 

@@ -124,7 +124,8 @@ void LocalGameServicesClient::ReadBinaryData(const SavedGameHandle& game, ReadCa
     } else if (session_->authenticated) {
         FileContent stored = ReadWholeFile(CloudFolder() / (game->name + std::string(kSavedGameExtension)),
                                            SerializationManager::kLargestSaveBytes);
-        status = stored.outcome == FileContent::Outcome::Failed ? RequestStatus::InternalError : RequestStatus::Success;
+        const bool unusable = stored.outcome == FileContent::Outcome::Failed || stored.outcome == FileContent::Outcome::Refused;
+        status = unusable ? RequestStatus::InternalError : RequestStatus::Success;
         if (status != RequestStatus::Success) engine::Log::Warning("Game services: " + stored.error);
         bytes = std::move(stored.bytes);
     }

@@ -29,15 +29,21 @@ void PlayServices::Awake() {
 }
 
 void PlayServices::SignIn(SuccessCallback successCallback, ErrorCallback errorCallback, SignInKind kind) {
+    signingIn_ = true;
     try {
-        GameServices::Client().Authenticate(kind, [successCallback = std::move(successCallback)](bool success) {
+        GameServices::Client().Authenticate(kind, [self = engine::Ref<PlayServices>(this),
+                                                   successCallback = std::move(successCallback)](bool success) {
             // Set first, so that a callback that fails cannot hold up the start-up.
             ApplicationStart::isSignIn = true;
+            if (self) self->signingIn_ = false;
+            if (success) ApplicationStart::SignedIn();
             if (success && successCallback) successCallback();
         });
     } catch (const std::exception& error) {
+        signingIn_ = false;
         SignInFailedToStart(error.what(), errorCallback);
     } catch (...) {
+        signingIn_ = false;
         SignInFailedToStart("unknown error", errorCallback);
     }
 }

@@ -32,11 +32,16 @@ public:
     // screen passes SignInKind::ByPlayer.
     void SignIn(SuccessCallback successCallback = {}, ErrorCallback errorCallback = {},
                 SignInKind kind = SignInKind::Automatic);
+    // A sign-in asked for and not answered yet.
+    bool IsSigningIn() const { return signingIn_; }
     // Does nothing when the player is not signed in.
     void SignOut();
     // Always asks the client to open the saved game; what stands in the way is reported
     // to `errorCallBack` first.
     void OpenCloudSave(GameServicesClient::OpenCallback callback, OpenErrorCallback errorCallBack = {});
+
+private:
+    bool signingIn_ = false;
 };
 
 }  // namespace bakehouse

@@ -11,6 +11,17 @@
 #include "state/save_data.hpp"
 
 namespace bakehouse {
+namespace {
+
+std::shared_ptr<const SaveData>& cloudRecordAsRead() {
+    static std::shared_ptr<const SaveData> record = [] {
+        engine::RegisterProcessReset([] { cloudRecordAsRead().reset(); });
+        return std::shared_ptr<const SaveData>();
+    }();
+    return record;
+}
+
+}  // namespace
 
 void SaveManager::OpenCloudSaveThen(OpenResponse response, ErrorCallback errorCallback) {
     PlayServices::Instance()->OpenCloudSave(
@@ -41,14 +52,16 @@ void SaveManager::SaveCallback(RequestStatus status) {
     if (onSave) onSave(status);
 }
 
-void SaveManager::LoadFromCloud(ErrorCallback errorCallback) {
+void SaveManager::LoadFromCloud(ErrorCallback errorCallback, std::function<void()> done) {
+    cloudRecordAsRead().reset();
+    loadDone_ = std::move(done);
     OpenCloudSaveThen(&SaveManager::OnLoadResponse, std::move(errorCallback));
 }
 
 void SaveManager::OnLoadResponse(RequestStatus status, const SavedGameHandle& game) {
     if (status != RequestStatus::Success) {
         ApplicationStart::isCloudFileReady = true;
-        if (onLoad) onLoad(status);
+        LoadEnded(status);
         return;
     }
     GameServices::Client().ReadBinaryData(
@@ -59,17 +72,27 @@ void SaveManager::OnLoadResponse(RequestStatus status, const SavedGameHandle& ga
 
 void SaveManager::LoadCallback(RequestStatus status, const std::vector<std::uint8_t>& data) {
     DeserializeState(data);
-    if (onLoad) onLoad(status);
+    LoadEnded(status);
 }
+
+void SaveManager::LoadEnded(RequestStatus status) {
+    if (onLoad) onLoad(status);
+    if (auto done = std::exchange(loadDone_, {})) done();
+}
+
+const SaveData* SaveManager::CloudRecordAsRead() { return cloudRecordAsRead().get(); }
 
 std::vector<std::uint8_t> SaveManager::SerializeState() { return EncodeSaveData(SaveData::current()); }
 
 void SaveManager::DeserializeState(std::span<const std::uint8_t> data) {
     if (!data.empty()) {
         std::string error;
-        if (auto record = DecodeSaveData(data, &error))
+        if (auto record = DecodeSaveData(data, &error)) {
+            // A copy of its members as they were read: the record in force gains play time
+            // from the next production pass on.
+            cloudRecordAsRead() = std::make_shared<const SaveData>(*record);
             SaveData::current(std::move(record));
-        else
+        } else
             engine::Log::Warning("The cloud copy cannot be read (" + error + "); the record in force stays.");
     }
     ApplicationStart::isCloudFileReady = true;

@@ -11,6 +11,7 @@
 #include "services/game_services_client.hpp"
 #include "services/play_service_error.hpp"
 #include "state/mono_singleton.hpp"
+#include "state/save_data.hpp"
 
 namespace bakehouse {
 
@@ -26,14 +27,17 @@ public:
     // Commits the record as it stands when the saved game has opened.
     void SaveToCloud(ErrorCallback errorCallback = {});
     // Puts the cloud copy in force if it holds a record; in every case the start-up's
-    // cloud step is over afterwards.
-    void LoadFromCloud(ErrorCallback errorCallback = {});
+    // cloud step is over afterwards, and then `done` runs.
+    void LoadFromCloud(ErrorCallback errorCallback = {}, std::function<void()> done = {});
 
     static std::vector<std::uint8_t> SerializeState();
     // Puts the record in the payload in force. Empty or unreadable bytes, or a payload
     // that is not a SaveData, leave the record in force; bytes after the stream's end
     // are ignored.
     static void DeserializeState(std::span<const std::uint8_t> data);
+    // The record of the last cloud load as it was read, before play went on changing the
+    // record in force; null when that load brought none.
+    static const SaveData* CloudRecordAsRead();
 
 private:
     using OpenResponse = void (SaveManager::*)(RequestStatus, const SavedGameHandle&);
@@ -43,6 +47,9 @@ private:
     void SaveCallback(RequestStatus status);
     void OnLoadResponse(RequestStatus status, const SavedGameHandle& game);
     void LoadCallback(RequestStatus status, const std::vector<std::uint8_t>& data);
+    void LoadEnded(RequestStatus status);
+
+    std::function<void()> loadDone_;
 };
 
 }  // namespace bakehouse

@@ -9,6 +9,7 @@ namespace bakehouse {
 void SignInScreenUIMechanics::OnClick_SignIn() {
     PlayServices* services = PlayServices::Instance();
     if (!services) return;
+    if (signInScreenUI) signInScreenUI->HoldButtonUntilAnswered();
     if (GameServices::Client().IsAuthenticated())
         services->SignOut();
     else

@@ -16,6 +16,7 @@
 #include "services/game_services_client.hpp"
 #include "services/play_services.hpp"
 #include "services/save_manager.hpp"
+#include "state/element_tables.hpp"
 #include "state/player_properties.hpp"
 #include "state/save_data.hpp"
 #include "state/serialization_manager.hpp"
@@ -42,9 +43,19 @@ constexpr std::string_view kSaveName = "Save";
 constexpr double kPollSeconds = 1;
 constexpr double kAutoSaveSeconds = 5;
 
+// Whether the cloud copy may be committed: only once it has been read since the player
+// signed in, so that a longer game saved from another device is never overwritten unread.
+enum class CloudCopy { Unread, Reading, InStep };
+CloudCopy cloudCopy = CloudCopy::Unread;
+
 bool IsAuthenticated() { return GameServices::Client().IsAuthenticated(); }
 
 void ReadLocalSave() { SaveData::current(SerializationManager::Load(kSaveName)); }
+
+// Repairs a catalogue of the record in force; the rows were built at start-up.
+void MergeCatalogue(const StoreElementController* controller, OptionalArray<ShopElementPtr>& catalogue) {
+    if (controller) catalogue = controller->CompareSavedToDefaultArray(catalogue);
+}
 
 template <typename Widget>
 Widget* FindWidget(const engine::Scene& scene, std::string_view objectName) {
@@ -74,9 +85,14 @@ void StartCatalogue(StoreElementController* controller, OptionalArray<ShopElemen
 
 }  // namespace
 
+bool CloudRecordWins(const SaveData& localAsRead, const SaveData* cloudAsRead) {
+    return cloudAsRead && localAsRead.playTimeLocal < cloudAsRead->playTimeLocal;
+}
+
 void ApplicationStart::ResetFlags() {
     isSignIn = isLoadingSaveFile = isCloudFileReady = isFileCompareReady = false;
     isApplicationInitializing = isApplicationStarted = isNotified = false;
+    cloudCopy = CloudCopy::Unread;
 }
 
 void ApplicationStart::Start() {
@@ -89,6 +105,10 @@ void ApplicationStart::Start() {
 
 void ApplicationStart::OnApplicationQuit() { SaveNow(); }
 
+void ApplicationStart::OnApplicationPause(bool paused) {
+    if (paused) SaveNow();
+}
+
 void ApplicationStart::SaveNow() {
     if (!isFileCompareReady) return;
     SaveData& record = SaveData::current();
@@ -97,10 +117,51 @@ void ApplicationStart::SaveNow() {
     // logged by the save itself; the next pass tries again.
     record.LastSavedTime = now;
     SerializationManager::Save(kSaveName, record);
-    if (IsAuthenticated()) {
+    if (!IsAuthenticated()) {
+        cloudCopy = CloudCopy::Unread;
+    } else if (cloudCopy == CloudCopy::InStep) {
         record.LastSavedTimeCloud = now;
         SaveManager::Instance()->SaveToCloud();
+    } else if (cloudCopy == CloudCopy::Unread) {
+        SignedIn();
     }
+}
+
+void ApplicationStart::SignedIn() {
+    if (!isFileCompareReady || cloudCopy == CloudCopy::Reading) return;
+    engine::Scene* scene = engine::Scene::Active();
+    if (auto* start = scene ? scene->FindObjectOfType<ApplicationStart>() : nullptr) start->ReadCloudCopyDuringPlay();
+}
+
+void ApplicationStart::ReadCloudCopyDuringPlay() {
+    SaveManager* manager = SaveManager::Instance();
+    if (!manager) return;
+    cloudCopy = CloudCopy::Reading;
+    manager->LoadFromCloud({}, [self = engine::Ref<ApplicationStart>(this), inPlay = SaveData::currentRecord()] {
+        if (self) self->KeepLongerPlay(inPlay);
+    });
+}
+
+void ApplicationStart::KeepLongerPlay(const std::shared_ptr<SaveData>& inPlay) {
+    cloudCopy = CloudCopy::InStep;
+    if (!CloudRecordWins(*inPlay, SaveManager::CloudRecordAsRead())) {
+        SaveData::current(inPlay);
+        return;
+    }
+    engine::Log::Info("The cloud copy has more play time than the game in play; it is played on from here.");
+    TakeIntoPlay();
+}
+
+void ApplicationStart::TakeIntoPlay() {
+    if (menuScreenUIMechanics) menuScreenUIMechanics->InitializeSavedVolume();
+    SaveData& record = SaveData::current();
+    SeparateSharedElements({&record.shopElements, &record.upgradeElements, &record.managerElements});
+    MergeCatalogue(shopElementController.get(), record.shopElements);
+    MergeCatalogue(upgradeElementController.get(), record.upgradeElements);
+    MergeCatalogue(managerElementController.get(), record.managerElements);
+    StatisticElementController::CompareSavedToDefaultArray();
+    if (achievementElementController) achievementElementController->CompareSavedToDefaultArray();
+    if (eventElementController) eventElementController->CompareSavedToDefaultArray();
 }
 
 engine::Routine ApplicationStart::SignInThePlayer() {
@@ -116,10 +177,9 @@ engine::Routine ApplicationStart::LoadTheSaveFile() {
             // A missing save comes back as a copy of the record in force; an unreadable one
             // as nothing, which leaves the record in force current.
             ReadLocalSave();
-            const double localPlayTime = SaveData::current().playTimeLocal;
             if (IsAuthenticated()) {
                 StartCoroutine(LoadCloudSave());
-                StartCoroutine(CompareSaveFiles(localPlayTime));
+                StartCoroutine(CompareSaveFiles(SaveData::current(), SaveData::currentRecord()));
             } else {
                 isFileCompareReady = true;
             }
@@ -135,12 +195,13 @@ engine::Routine ApplicationStart::LoadCloudSave() {
     engine::Log::Info("LoadCloudSave() ended.");
 }
 
-engine::Routine ApplicationStart::CompareSaveFiles(double localPlayTime) {
+engine::Routine ApplicationStart::CompareSaveFiles(SaveData localAsRead, std::shared_ptr<SaveData> localRecord) {
     while (!isFileCompareReady) {
         if (isCloudFileReady) {
-            // A cloud copy that held a record is in force by now. The longer play wins;
-            // equal play goes to the local save, read again.
-            if (localPlayTime >= SaveData::current().playTimeLocal) ReadLocalSave();
+            // A cloud copy that held a record is in force by now; when the local save wins,
+            // its record, kept since it was read, is put back in force.
+            if (!CloudRecordWins(localAsRead, SaveManager::CloudRecordAsRead())) SaveData::current(localRecord);
+            cloudCopy = CloudCopy::InStep;
             isFileCompareReady = true;
         }
         co_await engine::Wait{kPollSeconds};
@@ -159,6 +220,7 @@ engine::Routine ApplicationStart::InitializeGame() {
             if (menuScreenUIMechanics) menuScreenUIMechanics->InitializeSavedVolume();
             if (offlineScreenUI) offlineScreenUI->ToggleOfflineCanvasFirstTime();
             SaveData& record = SaveData::current();
+            SeparateSharedElements({&record.shopElements, &record.upgradeElements, &record.managerElements});
             StartCatalogue(shopElementController.get(), record.shopElements, StoreElementController::kProducers);
             StartCatalogue(upgradeElementController.get(), record.upgradeElements, StoreElementController::kUpgrades);
             StartCatalogue(managerElementController.get(), record.managerElements, StoreElementController::kMixers);

@@ -10,10 +10,18 @@
 // The start-up flags are process-wide: each starts false, is only ever set, and is polled
 // by the routines that must wait for it.
 
+#include <memory>
+
 #include "engine/object.hpp"
 #include "engine/routine.hpp"
+#include "state/save_data.hpp"
 
 namespace bakehouse {
+
+// When a local and a cloud record meet, the cloud one wins only when it has more play
+// time; equal play goes to the local one. Both are taken as read from their files, since
+// the record in force gains play time while it waits. No cloud record never wins.
+bool CloudRecordWins(const SaveData& localAsRead, const SaveData* cloudAsRead);
 
 class AchievementElementController;
 class AchievementScreenUIMechanics;
@@ -51,22 +59,35 @@ public:
     // Clears every flag (test fixtures, through engine::ResetProcessState).
     static void ResetFlags();
 
-    // Saves at once, as an autosave pass does, once the record in force is final. The
-    // launcher calls it when the application goes to the background; quitting calls it
-    // through OnApplicationQuit. The cloud commit it asks for answers at later frames.
+    // Saves at once, as an autosave pass does, once the record in force is final. Going to
+    // the background and quitting call it through the pause and quit hooks. The cloud
+    // commit it asks for answers at later frames. While signed in, nothing is committed
+    // before the cloud copy has been read since the sign-in.
     static void SaveNow();
+    // A sign-in has succeeded. During play the cloud copy is read first and the longer
+    // play kept, as at start-up, so that a game saved from another device is not
+    // overwritten unread.
+    static void SignedIn();
 
     void Start() override;
     void OnApplicationQuit() override;
+    void OnApplicationPause(bool paused) override;
 
 private:
     engine::Routine SignInThePlayer();
     engine::Routine LoadTheSaveFile();
     engine::Routine LoadCloudSave();
-    engine::Routine CompareSaveFiles(double localPlayTime);
+    engine::Routine CompareSaveFiles(SaveData localAsRead, std::shared_ptr<SaveData> localRecord);
     engine::Routine InitializeGame();
     engine::Routine InitializeNotifications();
     engine::Routine AutoSave();
+
+    // During play: reads the cloud copy, then keeps the record that played longer.
+    void ReadCloudCopyDuringPlay();
+    void KeepLongerPlay(const std::shared_ptr<SaveData>& inPlay);
+    // A record put in force during play takes the default tables, as at start-up; the
+    // rows built then show it from their next refresh.
+    void TakeIntoPlay();
 };
 
 }  // namespace bakehouse

@@ -94,6 +94,55 @@ bool WriteAndSync(const fs::path& path, std::span<const std::uint8_t> bytes, std
     return true;
 }
 
+// Errors that a moment may mend: a flaky medium, a sync tool or a scanner holding the
+// file, a signal.
+bool MayPass(int errorNumber) {
+    return errorNumber == EIO || errorNumber == EACCES || errorNumber == EINTR || errorNumber == EAGAIN ||
+           errorNumber == EBUSY;
+}
+
+constexpr int kReadAttempts = 3;
+constexpr useconds_t kFirstReadPauseMicros = 50'000;  // then twice as long each time
+
+struct Attempt : FileContent {
+    int errorNumber = 0;  // of a failed attempt
+};
+
+Attempt ReadWholeFileOnce(const fs::path& path, std::size_t maxBytes) {
+    Attempt content;
+    const auto end = [&content](FileContent::Outcome outcome, std::string reason, int errorNumber = 0) {
+        content.outcome = outcome;
+        content.error = std::move(reason);
+        content.errorNumber = errorNumber;
+        content.bytes.clear();
+        return content;
+    };
+    const auto fail = [&](const char* what, int errorNumber) {
+        return end(FileContent::Outcome::Failed, Reason(what, path, errorNumber), errorNumber);
+    };
+    const auto refuse = [&](std::string reason) { return end(FileContent::Outcome::Refused, std::move(reason)); };
+    const auto tooLarge = [&] { return refuse(path.string() + " is larger than " + std::to_string(maxBytes) + " bytes"); };
+    // Without blocking: opening a FIFO would otherwise wait for a writer, and no signal
+    // could end the wait.
+    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+    if (!fd.valid()) return errno == ENOENT ? content : fail("cannot open", errno);
+    struct stat status {};
+    if (::fstat(fd.get(), &status) != 0) return fail("cannot examine", errno);
+    if (!S_ISREG(status.st_mode)) return refuse(path.string() + " is not a regular file");
+    if (static_cast<std::uintmax_t>(status.st_size) > maxBytes) return tooLarge();
+    content.bytes.reserve(static_cast<std::size_t>(status.st_size));
+    std::uint8_t chunk[64 * 1024];
+    for (;;) {
+        const ssize_t got = ::read(fd.get(), chunk, sizeof chunk);
+        if (got < 0) return fail("cannot read", errno);
+        if (got == 0) break;
+        content.bytes.insert(content.bytes.end(), chunk, chunk + got);
+        if (content.bytes.size() > maxBytes) return tooLarge();  // it grew since it was examined
+    }
+    content.outcome = FileContent::Outcome::Read;
+    return content;
+}
+
 }  // namespace
 
 bool IsPlainName(std::string_view name) {
@@ -121,33 +170,15 @@ bool ReplaceFileDurably(const fs::path& path, std::span<const std::uint8_t> byte
 }
 
 FileContent ReadWholeFile(const fs::path& path, std::size_t maxBytes) {
-    FileContent content;
-    const auto fail = [&content](std::string reason) {
-        content.outcome = FileContent::Outcome::Failed;
-        content.error = std::move(reason);
-        content.bytes.clear();
-        return content;
-    };
-    const auto tooLarge = [&] { return fail(path.string() + " is larger than " + std::to_string(maxBytes) + " bytes"); };
-    FileDescriptor fd(OpenRetrying(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!fd.valid()) return errno == ENOENT ? content : fail(Reason("cannot open", path, errno));
-    struct stat status {};
-    if (::fstat(fd.get(), &status) != 0) return fail(Reason("cannot examine", path, errno));
-    if (!S_ISREG(status.st_mode)) return fail(path.string() + " is not a regular file");
-    if (static_cast<std::uintmax_t>(status.st_size) > maxBytes) return tooLarge();
-    content.bytes.reserve(static_cast<std::size_t>(status.st_size));
-    std::uint8_t chunk[64 * 1024];
-    for (;;) {
-        const ssize_t got = ::read(fd.get(), chunk, sizeof chunk);
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            return fail(Reason("cannot read", path, errno));
-        }
-        if (got == 0) break;
-        content.bytes.insert(content.bytes.end(), chunk, chunk + got);
-        if (content.bytes.size() > maxBytes) return tooLarge();  // it grew since it was examined
+    Attempt content = ReadWholeFileOnce(path, maxBytes);
+    int attempts = 1;
+    for (; attempts < kReadAttempts && content.outcome == FileContent::Outcome::Failed && MayPass(content.errorNumber);
+         ++attempts) {
+        ::usleep(kFirstReadPauseMicros << (attempts - 1));
+        content = ReadWholeFileOnce(path, maxBytes);
     }
-    content.outcome = FileContent::Outcome::Read;
+    if (content.outcome == FileContent::Outcome::Failed && attempts > 1)
+        content.error += " (" + std::to_string(attempts) + " attempts)";
     return content;
 }
 

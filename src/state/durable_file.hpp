@@ -25,14 +25,18 @@ bool ReplaceFileDurably(const std::filesystem::path& path, std::span<const std::
                         std::string* error = nullptr);
 
 struct FileContent {
-    enum class Outcome { Read, Missing, Failed };
+    // Refused: something is there, but not a regular file of at most the size asked for.
+    // Failed: the file could not be opened or read.
+    enum class Outcome { Read, Missing, Refused, Failed };
     Outcome outcome = Outcome::Missing;
     std::vector<std::uint8_t> bytes;
-    std::string error;  // why it failed
+    std::string error;  // why it was refused or failed
 };
 
-// Reads a whole regular file of at most `maxBytes`; anything larger or of another kind
-// fails rather than filling memory.
+// Reads a whole regular file of at most `maxBytes`. A FIFO, a device or a folder is
+// refused without waiting on it, and a larger file rather than filling memory. An error
+// that may pass (an input-output error, a refused access, an interruption) is tried again
+// a few times, a fraction of a second in all, before the read fails.
 FileContent ReadWholeFile(const std::filesystem::path& path, std::size_t maxBytes);
 
 // Renames the file to "<stem>.<tag>-<n><extension>" with the first number that replaces

@@ -2,7 +2,9 @@
 // Tables of element records (catalogues, statistics, ...): their merge with the game's
 // default tables when a save is loaded, and the list rows that show them.
 
+#include <initializer_list>
 #include <memory>
+#include <set>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -48,6 +50,19 @@ ElementTable<Element> MergeByPositionAndId(ElementTable<Element> table, ElementT
             slot = std::move(fresh);
     }
     return table;
+}
+
+// A damaged or crafted save may hold one element object in several slots, of one table
+// or of several; merging each slot into that one object would make a producer and an
+// upgrade one entry. Every slot after the first that holds it gets a copy of its own.
+template <typename Element>
+void SeparateSharedElements(std::initializer_list<OptionalArray<std::shared_ptr<Element>>*> tables) {
+    std::set<const Element*> taken;
+    for (OptionalArray<std::shared_ptr<Element>>* table : tables) {
+        if (!table || !*table) continue;
+        for (std::shared_ptr<Element>& slot : **table)
+            if (slot && !taken.insert(slot.get()).second) slot = std::make_shared<Element>(*slot);
+    }
 }
 
 // The row views of a list: component T of each shown child of `panel`, in child order.

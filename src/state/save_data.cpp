@@ -40,7 +40,7 @@ EventElement::EventElement(int id, Text eventName, Text eventDescription, double
 
 namespace {
 
-std::shared_ptr<SaveData>& currentRecord() {
+std::shared_ptr<SaveData>& recordInForce() {
     static std::shared_ptr<SaveData> record = [] {
         engine::RegisterProcessReset(&SaveData::ResetCurrent);
         return std::shared_ptr<SaveData>();
@@ -65,16 +65,21 @@ bool SameElements(const OptionalArray<std::shared_ptr<T>>& a, const OptionalArra
 }  // namespace
 
 SaveData& SaveData::current() {
-    auto& record = currentRecord();
+    auto& record = recordInForce();
     if (!record) record = std::make_shared<SaveData>();
     return *record;
 }
 
 void SaveData::current(std::shared_ptr<SaveData> record) {
-    if (record) currentRecord() = std::move(record);
+    if (record) recordInForce() = std::move(record);
 }
 
-void SaveData::ResetCurrent() { currentRecord().reset(); }
+std::shared_ptr<SaveData> SaveData::currentRecord() {
+    current();
+    return recordInForce();
+}
+
+void SaveData::ResetCurrent() { recordInForce().reset(); }
 
 bool SameContent(const SaveData& a, const SaveData& b) {
     return a.IsNewUser == b.IsNewUser && a.CookieCount == b.CookieCount && a.CookieDoughCount == b.CookieDoughCount &&

@@ -128,6 +128,8 @@ struct SaveData {
     static SaveData& current();
     // Makes `record` current; an absent record is ignored and the current one stays.
     static void current(std::shared_ptr<SaveData> record);
+    // The record in force as a handle, to put it back in force later.
+    static std::shared_ptr<SaveData> currentRecord();
     // Forgets the record in force, so the next read starts a new game (test fixtures).
     static void ResetCurrent();
 };

@@ -21,14 +21,19 @@ bool CheckPlainName(std::string_view name) {
     return false;
 }
 
-// Keeps a save that cannot be read, under another name, before the next save replaces it.
-void KeepAside(const fs::path& file, const std::string& why) {
+// Keeps a save that the game cannot use under another name, before the next save replaces
+// it. The name tells the two reasons apart: "not-a-save" when the file holds no save of
+// ours, "unreadable" when it could not be read at all (the bytes may still be good).
+enum class Unusable { NotASave, Unreadable };
+
+void KeepAside(const fs::path& file, Unusable reason, const std::string& why) {
+    const bool notASave = reason == Unusable::NotASave;
+    const std::string what = "The save " + file.string() + (notASave ? " is not a save" : " could not be read");
     std::string error;
-    if (const auto aside = MoveAside(file, "unreadable", &error))
-        engine::Log::Error("The save " + file.string() + " cannot be read (" + why + "); it is kept as " +
-                           aside->string() + ".");
+    if (const auto aside = MoveAside(file, notASave ? "not-a-save" : "unreadable", &error))
+        engine::Log::Error(what + " (" + why + "); it is kept as " + aside->string() + ".");
     else
-        engine::Log::Error("The save " + file.string() + " cannot be read (" + why + ") nor kept aside: " + error);
+        engine::Log::Error(what + " (" + why + ") and cannot be kept aside: " + error);
 }
 
 }  // namespace
@@ -57,15 +62,18 @@ std::shared_ptr<SaveData> Load(std::string_view path) {
         case FileContent::Outcome::Missing:
             engine::Log::Error("No save could be created at " + file.string() + ".");
             return nullptr;
+        case FileContent::Outcome::Refused:
+            KeepAside(file, Unusable::NotASave, content.error);
+            return nullptr;
         case FileContent::Outcome::Failed:
-            KeepAside(file, content.error);
+            KeepAside(file, Unusable::Unreadable, content.error);
             return nullptr;
         case FileContent::Outcome::Read:
             break;
     }
     std::string error;
     std::shared_ptr<SaveData> record = DecodeSaveData(content.bytes, &error);
-    if (!record) KeepAside(file, error);
+    if (!record) KeepAside(file, Unusable::NotASave, error);
     return record;
 }
 

@@ -110,7 +110,7 @@ TEST_P(CloudChoiceTest, TheLongerPlayIsInForceAndTheStartGoesOn) {
     const double expected = start.cloudWins ? kCloud : start.localPlay ? kLocal : 0;
     EXPECT_EQ(SaveData::current().CookieCount, expected);
     if (!start.cloudWins) {
-        EXPECT_NE(&SaveData::current(), localRead) << "the local save is read again";
+        EXPECT_EQ(&SaveData::current(), localRead) << "the local record as read is back in force";
     }
     Run(1);  // the autosave at 5 s writes what is in force
     EXPECT_EQ(LocalFile()->CookieCount, expected);
@@ -218,16 +218,20 @@ TEST_F(ApplicationStartTest, WhileSignedInEachBeatAlsoCommitsToTheCloud) {
     EXPECT_EQ(LocalFile()->LastSavedTime, static_cast<int>(kWallStart) + 20);
 }
 
-TEST_F(ApplicationStartTest, SigningInLaterCommitsFromTheNextBeatWithoutLoadingTheCloud) {
+TEST_F(ApplicationStartTest, SigningInLaterReadsTheCloudCopyBeforeTheFirstCommit) {
     client->signInAnswer = FakeGameServicesClient::SignInAnswer::Refuse;
     PutCloudRecord(2, 9999);
     scene->Begin();
     Run(12);
-    client->authenticated = true;
-    Run(3.1);  // the autosave at 15 s opens, the commit follows a frame later
-    EXPECT_EQ(client->Count(RequestKind::Read), 0);
-    EXPECT_EQ(client->Count(RequestKind::Commit), 1);
-    EXPECT_EQ(SaveData::current().CookieCount, 0);
+    client->signInAnswer = FakeGameServicesClient::SignInAnswer::Accept;
+    PlayServices::Instance()->SignIn({}, {}, SignInKind::ByPlayer);
+    Run(0.3);  // signed in, the cloud copy opened and read
+    EXPECT_EQ(client->Count(RequestKind::Read), 1);
+    EXPECT_EQ(client->Count(RequestKind::Commit), 0);
+    EXPECT_EQ(SaveData::current().CookieCount, 2) << "the longer play from the cloud is in force";
+    Run(3);  // the autosave at 15 s commits it
+    ASSERT_EQ(client->Count(RequestKind::Commit), 1);
+    EXPECT_EQ(DecodeSaveData(*client->cloudBytes)->CookieCount, 2);
 }
 
 class FailedSignInTest : public ApplicationStartTest,
@@ -293,7 +297,7 @@ TEST_F(ApplicationStartTest, GoingToTheBackgroundSavesAtOnce) {
     scene->Begin();
     Run(3.3);
     SaveData::current().CookieCount = 70;
-    ApplicationStart::SaveNow();
+    scene->Pause(true);
     EXPECT_EQ(LocalFile()->CookieCount, 70);
     EXPECT_EQ(LocalFile()->LastSavedTime, static_cast<int>(kWallStart) + 3);
 }

@@ -1,6 +1,7 @@
 #include "state/durable_file.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <fstream>
@@ -66,14 +67,33 @@ TEST_F(DurableFileTest, ReadingTellsMissingFromFailed) {
     const FileContent read = ReadWholeFile(file, 10);
     EXPECT_EQ(read.outcome, FileContent::Outcome::Read);
     EXPECT_EQ(read.bytes, Bytes("0123456789"));
-    EXPECT_EQ(ReadWholeFile(file, 9).outcome, FileContent::Outcome::Failed);
-
-    const FileContent folder = ReadWholeFile(temp.path(), 100);
-    EXPECT_EQ(folder.outcome, FileContent::Outcome::Failed);
-    EXPECT_FALSE(folder.error.empty());
+    EXPECT_EQ(ReadWholeFile(file, 9).outcome, FileContent::Outcome::Refused);
 
     ASSERT_TRUE(ReplaceFileDurably(file, {}));
     EXPECT_EQ(ReadWholeFile(file, 100).outcome, FileContent::Outcome::Read);
+}
+
+TEST_F(DurableFileTest, WhatIsNoRegularFileIsRefusedWithoutWaitingOnIt) {
+    // A FIFO with no writer would hold a blocking open for ever.
+    const fs::path fifo = temp.path() / "fifo.save";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    const fs::path device = temp.path() / "device.save";
+    fs::create_symlink("/dev/zero", device);
+    for (const fs::path& path : {fifo, device, temp.path()}) {
+        const FileContent read = ReadWholeFile(path, 100);
+        EXPECT_EQ(read.outcome, FileContent::Outcome::Refused) << path;
+        EXPECT_NE(read.error.find("not a regular file"), std::string::npos) << read.error;
+    }
+}
+
+TEST_F(DurableFileTest, AnInputOutputErrorIsTriedAgainBeforeTheReadFails) {
+    // This process's own memory at address 0 reads as a regular file that fails with EIO.
+    const fs::path file = temp.path() / "Save.save";
+    fs::create_symlink("/proc/self/mem", file);
+    const FileContent read = ReadWholeFile(file, 100);
+    EXPECT_EQ(read.outcome, FileContent::Outcome::Failed);
+    EXPECT_NE(read.error.find("cannot read"), std::string::npos) << read.error;
+    EXPECT_NE(read.error.find("(3 attempts)"), std::string::npos) << read.error;
 }
 
 TEST_F(DurableFileTest, MovingAsideNeverReplacesAnEarlierCopy) {

@@ -1,6 +1,7 @@
 #include "state/serialization_manager.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <signal.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
@@ -95,26 +96,54 @@ TEST_F(SerializationManagerTest, ASecondSaveLeavesOnlyTheSecondRecord) {
     EXPECT_EQ(SerializationManager::Load("Save")->CookieCount, 2);
 }
 
-TEST_F(SerializationManagerTest, AnUnreadableSaveIsKeptAsideAndReplacedByTheNextSave) {
+TEST_F(SerializationManagerTest, ASaveThatIsNotASaveIsKeptAsideAndReplacedByTheNextSave) {
     const std::vector<std::uint8_t> garbage{0x00, 0x01, 0x00, 0x00, 0x00, 0xff, 0xff, 0xff, 0xff, 0x42, 0x13};
     WriteBytes(saves / "Save.save", garbage);
     SaveData::current().CookieCount = 99;
     EXPECT_EQ(SerializationManager::Load("Save"), nullptr);
-    EXPECT_EQ(Names(saves), std::vector<std::string>{"Save.unreadable-1.save"});
-    EXPECT_EQ(FileBytes(saves / "Save.unreadable-1.save"), garbage);
-    EXPECT_EQ(ErrorsContaining("Save.unreadable-1.save"), 1);
+    EXPECT_EQ(Names(saves), std::vector<std::string>{"Save.not-a-save-1.save"});
+    EXPECT_EQ(FileBytes(saves / "Save.not-a-save-1.save"), garbage);
+    EXPECT_EQ(ErrorsContaining("is not a save"), 1);
 
     ASSERT_TRUE(SerializationManager::Save("Save", SaveData::current()));
     EXPECT_EQ(SerializationManager::Load("Save")->CookieCount, 99);
-    EXPECT_EQ(FileBytes(saves / "Save.unreadable-1.save"), garbage);
+    EXPECT_EQ(FileBytes(saves / "Save.not-a-save-1.save"), garbage);
 }
 
-TEST_F(SerializationManagerTest, ASaveThatIsNoFileIsKeptAsideToo) {
-    fs::create_directories(saves / "Save.save");
+// What stands at the save's path, and the name it is kept under.
+struct UnusableSave {
+    const char* name;
+    void (*make)(const fs::path& save);
+    const char* keptAs;
+    const char* logged;
+};
+
+void PrintTo(const UnusableSave& save, std::ostream* out) { *out << save.name; }
+
+class UnusableSaveTest : public SerializationManagerTest, public ::testing::WithParamInterface<UnusableSave> {};
+
+TEST_P(UnusableSaveTest, IsKeptAsideUnderANameThatSaysWhyAndTheGameSavesAgain) {
+    const UnusableSave& unusable = GetParam();
+    fs::create_directories(saves);
+    unusable.make(saves / "Save.save");
     EXPECT_EQ(SerializationManager::Load("Save"), nullptr);
-    EXPECT_TRUE(fs::is_directory(saves / "Save.unreadable-1.save"));
+    EXPECT_EQ(Names(saves), std::vector<std::string>{unusable.keptAs});
+    EXPECT_EQ(ErrorsContaining(unusable.logged), 1);
     EXPECT_TRUE(SerializationManager::Save("Save", SaveData::current()));
+    EXPECT_NE(SerializationManager::Load("Save"), nullptr);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, UnusableSaveTest,
+    ::testing::Values(
+        UnusableSave{"Folder", [](const fs::path& save) { fs::create_directories(save); }, "Save.not-a-save-1.save",
+                     "is not a save"},
+        UnusableSave{"Fifo", [](const fs::path& save) { ASSERT_EQ(::mkfifo(save.c_str(), 0644), 0); },
+                     "Save.not-a-save-1.save", "is not a save"},
+        // Reads of this process's memory at address 0 fail with an input-output error.
+        UnusableSave{"InputOutputError", [](const fs::path& save) { fs::create_symlink("/proc/self/mem", save); },
+                     "Save.unreadable-1.save", "could not be read"}),
+    [](const ::testing::TestParamInfo<UnusableSave>& test) { return std::string(test.param.name); });
 
 TEST_F(SerializationManagerTest, OnlyPlainSaveNamesBecomePaths) {
     for (const char* name : {"../Save", "saves/../../Save", "a/b", "..", ".", "", "  ", "a\\b", "..Save"}) {

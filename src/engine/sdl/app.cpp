@@ -22,11 +22,13 @@
 #include "engine/sdl/painter.hpp"
 #include "engine/sdl/pointer_events.hpp"
 #include "engine/sdl/desktop_window.hpp"
+#include "engine/sdl/quitting.hpp"
 
 namespace engine::sdl {
 namespace {
 
 constexpr Vec2 LogicalScreen{540, 960};
+constexpr double QuitWorkSeconds = 2;
 
 // Engine time as the loop hands it out: set once per wake-up, so every routine of a
 // frame sees the same instant.
@@ -149,6 +151,11 @@ public:
         if (quitHooksRun_) return;
         quitHooksRun_ = true;
         scene_.Quit();
+    }
+    // One frame of routines and answers, nothing drawn: for the work of the quit hooks.
+    void Step() {
+        clock_.Set(Now());
+        scene_.Update();
     }
 
     long framesDrawn() const { return framesDrawn_; }
@@ -324,6 +331,7 @@ int Run(const RunOptions& options) {
     const std::optional<std::filesystem::path> assets =
         options.assetFolder.empty() ? FindAssetFolder() : options.assetFolder;
     if (!assets) return 1;
+    QuitOnHangUp();
 
     const bool offscreen = Offscreen();
     const SDL_Point fitted = offscreen ? SDL_Point{540, 960} : FittedWindowSize();
@@ -363,6 +371,12 @@ int Run(const RunOptions& options) {
         if (!options.screenshot.empty() && !session.SaveScreenshot(options.screenshot)) status = 1;
         if (!options.frameTimes.empty() && !session.SaveFrameTimes(options.frameTimes)) status = 1;
         session.Quit();
+        // A few milliseconds apart, so the answers' threads have the processor meanwhile.
+        const auto step = [&session] {
+            SDL_Delay(2);
+            session.Step();
+        };
+        FinishPendingWork(options.quitWorkPending, step, clock, QuitWorkSeconds);
         char summary[80];
         std::snprintf(summary, sizeof summary, "Frames drawn: %ld in %.1f s.", session.framesDrawn(), session.Now());
         Log::Info(summary);

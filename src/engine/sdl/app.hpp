@@ -23,6 +23,9 @@ struct RunOptions {
     std::filesystem::path screenshot;   // the last frame as PNG on quit; runs offscreen without a display
     std::filesystem::path frameTimes;   // on quit: when each drawn frame woke and its work in ms (benchmarks)
     std::function<void(Scene&)> build;  // fills the scene before it begins
+    // After the quit hooks: true while work they began is still on its way (a cloud
+    // commit); frames keep running for it a short while before the process ends.
+    std::function<bool()> quitWorkPending;
 };
 
 // Runs the game; the result is the process's exit status.

@@ -1,0 +1,216 @@
+// The real launcher, offscreen, and what it leaves on disk: the cloud copy in the folder
+// that --cloud-dir names, the same last save in both copies however the game is asked to
+// quit, no hang on a FIFO where the save or its cloud copy should be, and two devices
+// (data folders) passing progress to each other through one cloud folder.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/platform.hpp"
+#include "state/durable_file.hpp"
+#include "state/save_codec.hpp"
+#include "state/serialization_manager.hpp"
+#include "support/sample_record.hpp"
+#include "support/temp_folder.hpp"
+
+namespace bakehouse {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+const fs::path Launcher = fs::path(BAKEHOUSE_BINARY_DIR) / "bakehouse";
+
+std::string FileText(const fs::path& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::shared_ptr<SaveData> ReadSave(const fs::path& path) {
+    const FileContent file = ReadWholeFile(path, SerializationManager::kLargestSaveBytes);
+    return file.outcome == FileContent::Outcome::Read ? DecodeSaveData(file.bytes) : nullptr;
+}
+
+// The game as a child process, offscreen and silent; killed outright if a test leaves it
+// running.
+class Game {
+public:
+    Game(const fs::path& data, const fs::path& cloud, std::vector<std::string> more = {}) : log_(data / "bakehouse.log") {
+        std::vector<std::string> arguments{Launcher.string(), "--data-dir", data.string(), "--cloud-dir",
+                                           cloud.string()};
+        arguments.insert(arguments.end(), more.begin(), more.end());
+        std::vector<char*> argv;
+        for (std::string& argument : arguments) argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        std::vector<std::string> environment{"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"};
+        for (const char* kept : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "HOME", "TMPDIR"})
+            if (const char* value = getenv(kept)) environment.push_back(std::string(kept) + "=" + value);
+        std::vector<char*> envp;
+        for (std::string& entry : environment) envp.push_back(entry.data());
+        envp.push_back(nullptr);
+        if (posix_spawn(&pid_, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0) pid_ = 0;
+    }
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
+    ~Game() {
+        if (pid_ > 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+
+    // Polls the game's log for `line`, for at most `limit`.
+    bool Logged(const std::string& line, std::chrono::milliseconds limit = 20s) const {
+        for (const auto end = Clock::now() + limit; Clock::now() < end; std::this_thread::sleep_for(50ms))
+            if (FileText(log_).find(line) != std::string::npos) return true;
+        return false;
+    }
+    // Waits at most `limit` for the game to end: its exit status, or -1 if it is still
+    // running (it is then killed).
+    int Ended(std::chrono::milliseconds limit) {
+        for (const auto end = Clock::now() + limit; Clock::now() < end; std::this_thread::sleep_for(20ms)) {
+            int status = 0;
+            if (waitpid(pid_, &status, WNOHANG) == pid_) {
+                pid_ = 0;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            }
+        }
+        return -1;
+    }
+    void Signal(int signal) const { kill(pid_, signal); }
+    std::string Log() const { return FileText(log_); }
+
+private:
+    pid_t pid_ = 0;
+    fs::path log_;
+};
+
+struct LauncherSaveTest : ::testing::Test {
+    const testing::TempFolder scratch;
+    const fs::path data = scratch.path() / "data";
+    const fs::path cloud = scratch.path() / "synced" / "bakehouse";
+
+    void ExpectBothCopiesHoldTheLastSave(const Game& game) const {
+        const auto local = ReadSave(data / "saves" / "Save.save");
+        const auto copy = ReadSave(cloud / "Dunkary.save");
+        ASSERT_NE(local, nullptr) << game.Log();
+        ASSERT_NE(copy, nullptr) << game.Log();
+        EXPECT_NE(local->LastSavedTime, 0);
+        EXPECT_EQ(copy->LastSavedTime, local->LastSavedTime) << game.Log();
+        EXPECT_EQ(copy->playTimeLocal, local->playTimeLocal);
+        EXPECT_FALSE(fs::exists(data / "cloud")) << "the cloud copy goes only where --cloud-dir says";
+    }
+};
+
+TEST_F(LauncherSaveTest, WhenTheRunEndsTheCloudCopyInTheNamedFolderHoldsTheLastSave) {
+    // Quits at 3.5 s, between the autosaves at 0 and 5 s: only the quit's own save holds it.
+    Game game(data, cloud, {"--run-for", "3.5"});
+    ASSERT_EQ(game.Ended(30s), 0) << game.Log();
+    EXPECT_NE(game.Log().find("cloud folder " + cloud.string()), std::string::npos) << game.Log();
+    ExpectBothCopiesHoldTheLastSave(game);
+}
+
+class QuitSignalTest : public LauncherSaveTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(QuitSignalTest, SavesBothCopiesAndEndsNormally) {
+    Game game(data, cloud);
+    // The new game's file carries no save time until the first autosave, at 5 s.
+    const auto autosaved = [&] {
+        const auto local = ReadSave(data / "saves" / "Save.save");
+        return local && local->LastSavedTime != 0;
+    };
+    for (const auto end = Clock::now() + 20s; !autosaved() && Clock::now() < end;) std::this_thread::sleep_for(50ms);
+    ASSERT_TRUE(autosaved()) << game.Log();
+    // Save times are whole seconds: well past the autosave's and before the next one's,
+    // only the quit's own commit can bring the cloud copy level with the local file.
+    std::this_thread::sleep_for(1500ms);
+    game.Signal(GetParam());
+    ASSERT_EQ(game.Ended(15s), 0) << game.Log();
+    ExpectBothCopiesHoldTheLastSave(game);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, QuitSignalTest, ::testing::Values(SIGTERM, SIGINT, SIGHUP),
+                         [](const ::testing::TestParamInfo<int>& test) {
+                             return std::string(test.param == SIGTERM ? "Term" : test.param == SIGINT ? "Interrupt"
+                                                                                                      : "HangUp");
+                         });
+
+// The game starts (a FIFO with no writer would hold a blocking open for ever), and a
+// termination ends it within a bound.
+void ExpectToStartAndEndOnTermination(Game& game) {
+    EXPECT_TRUE(game.Logged("InitializeGame() ended.")) << game.Log();
+    game.Signal(SIGTERM);
+    const int status = game.Ended(15s);
+    ASSERT_NE(status, -1) << "still running 15 s after SIGTERM; killed\n" << game.Log();
+    EXPECT_EQ(status, 0) << game.Log();
+}
+
+TEST_F(LauncherSaveTest, AFifoWhereTheSaveShouldBeNeitherHangsTheStartNorHoldsOffATermination) {
+    fs::create_directories(data / "saves");
+    ASSERT_EQ(::mkfifo((data / "saves" / "Save.save").c_str(), 0644), 0);
+    Game game(data, cloud);
+    ExpectToStartAndEndOnTermination(game);
+    EXPECT_NE(game.Log().find("is not a save"), std::string::npos) << game.Log();
+    struct stat kept {};
+    ASSERT_EQ(::lstat((data / "saves" / "Save.not-a-save-1.save").c_str(), &kept), 0);
+    EXPECT_TRUE(S_ISFIFO(kept.st_mode));
+    EXPECT_NE(ReadSave(data / "saves" / "Save.save"), nullptr) << "a new game is saved in its place";
+}
+
+TEST_F(LauncherSaveTest, AFifoWhereTheCloudCopyShouldBeNeitherHangsTheStartNorHoldsOffATermination) {
+    fs::create_directories(cloud);
+    ASSERT_EQ(::mkfifo((cloud / "Dunkary.save").c_str(), 0644), 0);
+    Game game(data, cloud);
+    ExpectToStartAndEndOnTermination(game);
+    EXPECT_NE(game.Log().find("is not a regular file"), std::string::npos) << game.Log();
+    EXPECT_NE(ReadSave(cloud / "Dunkary.save"), nullptr) << "the quit's commit puts a cloud copy in its place";
+}
+
+TEST_F(LauncherSaveTest, TwoDevicesSharingOneCloudFolderPlayOnWhereTheOtherLeftOff) {
+    const fs::path phone = scratch.path() / "phone";
+    const fs::path tablet = scratch.path() / "tablet";
+    engine::DataFolder::Set(phone);
+    auto played = testing::PlayedRecord(1);
+    played->NumberOfShare = 17;
+    played->playTimeLocal = 1000;
+    ASSERT_TRUE(SerializationManager::Save("Save", *played));
+    const auto run = [&](const fs::path& device, const char* seconds) {
+        Game game(device, cloud, {"--run-for", seconds});
+        EXPECT_EQ(game.Ended(30s), 0) << game.Log();
+        return ReadSave(device / "saves" / "Save.save");
+    };
+
+    const auto phoneFirst = run(phone, "3");
+    ASSERT_NE(phoneFirst, nullptr);
+    const auto tabletFirst = run(tablet, "8");  // a new game there, shorter than the phone's
+    ASSERT_NE(tabletFirst, nullptr);
+    EXPECT_EQ(tabletFirst->NumberOfShare, 17) << "the phone's game goes on on the tablet";
+    // The tablet's longer session: a phone that kept its own save would come back to
+    // about a second more than the phone's first play, several seconds short of this.
+    EXPECT_GE(tabletFirst->playTimeLocal, phoneFirst->playTimeLocal + 4)
+        << "phone " << phoneFirst->playTimeLocal << " s, tablet " << tabletFirst->playTimeLocal << " s";
+
+    const auto phoneAgain = run(phone, "3");
+    ASSERT_NE(phoneAgain, nullptr);
+    EXPECT_GT(phoneAgain->playTimeLocal, tabletFirst->playTimeLocal)
+        << "the tablet's play comes back to the phone: " << phoneAgain->playTimeLocal << " s";
+    EXPECT_EQ(phoneAgain->NumberOfShare, 17);
+}
+
+}  // namespace
+}  // namespace bakehouse
