@@ -7,10 +7,20 @@
 #include "services/play_services.hpp"
 #include "state/application_start.hpp"
 #include "state/date_time.hpp"
+#include "state/playable_ranges.hpp"
 #include "state/save_codec.hpp"
 #include "state/save_data.hpp"
 
 namespace bakehouse {
+
+bool SaveManager::isCloudRecordRepaired = false;
+
+namespace {
+const bool registered = [] {
+    engine::RegisterProcessReset([] { SaveManager::isCloudRecordRepaired = false; });
+    return true;
+}();
+}  // namespace
 
 void SaveManager::OpenCloudSaveThen(OpenResponse response, ErrorCallback errorCallback) {
     PlayServices::Instance()->OpenCloudSave(
@@ -64,13 +74,29 @@ void SaveManager::LoadCallback(RequestStatus status, const std::vector<std::uint
 
 std::vector<std::uint8_t> SaveManager::SerializeState() { return EncodeSaveData(SaveData::current()); }
 
+namespace {
+
+void KeepRepairedCloudCopy(std::span<const std::uint8_t> data, const SaveRepairs& repairs) {
+    SaveManager::isCloudRecordRepaired = true;
+    PlayServices* services = PlayServices::Instance();
+    std::string error = "no game services in the scene";
+    const bool kept = services && GameServices::Client().KeepAside(services->cloudSaveName, data, &error);
+    engine::Log::Error("The cloud copy had to be repaired (" + repairs.Describe() + "); it does not replace a readable "
+                       "local save" + (kept ? ", and is kept aside." : ", and could not be kept aside: " + error));
+}
+
+}  // namespace
+
 void SaveManager::DeserializeState(std::span<const std::uint8_t> data) {
     if (!data.empty()) {
         std::string error;
-        if (auto record = DecodeSaveData(data, &error))
+        SaveRepairs repairs;
+        if (auto record = DecodePlayableSave(data, &error, &repairs)) {
+            if (!repairs.empty()) KeepRepairedCloudCopy(data, repairs);
             SaveData::current(std::move(record));
-        else
+        } else {
             engine::Log::Warning("The cloud copy cannot be read (" + error + "); the record in force stays.");
+        }
     }
     ApplicationStart::isCloudFileReady = true;
 }

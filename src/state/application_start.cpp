@@ -90,7 +90,8 @@ void ApplicationStart::Start() {
 void ApplicationStart::OnApplicationQuit() { SaveNow(); }
 
 void ApplicationStart::SaveNow() {
-    if (!isFileCompareReady) return;
+    // A copy of the game that does not own the data folder writes nowhere, the cloud included.
+    if (!isFileCompareReady || !SerializationManager::OwnsDataFolder()) return;
     SaveData& record = SaveData::current();
     const int now = PlayerProperties::GetCurrentTimeInSeconds();
     // Stamped before writing, so the file carries its own save time. A failed write is
@@ -141,6 +142,8 @@ engine::Routine ApplicationStart::CompareSaveFiles(double localPlayTime) {
             // A cloud copy that held a record is in force by now. The longer play wins;
             // equal play goes to the local save, read again.
             if (localPlayTime >= SaveData::current().playTimeLocal) ReadLocalSave();
+            // A cloud record that had to be repaired never replaces a local save that reads.
+            else if (SaveManager::isCloudRecordRepaired) ReadLocalSave();
             isFileCompareReady = true;
         }
         co_await engine::Wait{kPollSeconds};

@@ -71,9 +71,12 @@ TEST(SaveUnderKill, EveryKillLeavesAWholeSave) {
         close(progress[0]);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped by itself, status " << status;
         ++kills;
-        // The temporary file lives from the start of a write to the rename that ends it.
-        std::error_code ignored;
-        if (std::filesystem::exists(SerializationManager::SavePath("Save").string() + ".tmp", ignored)) ++killedMidWrite;
+        // A temporary file lives from the start of a write to the rename that ends it; the
+        // next start clears what a killed write left.
+        if (RemoveStaleTemporaries(SerializationManager::SavePath("Save").parent_path()) +
+                RemoveStaleTemporaries(SerializationManager::BackupFolder()) >
+            0)
+            ++killedMidWrite;
 
         const FileContent file = ReadWholeFile(SerializationManager::SavePath("Save"), 1 << 20);
         ASSERT_EQ(file.outcome, FileContent::Outcome::Read) << "after kill " << kills;

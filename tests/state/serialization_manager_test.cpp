@@ -65,7 +65,7 @@ TEST_F(SerializationManagerTest, TheFirstSaveCreatesTheSavesFolder) {
     ASSERT_FALSE(fs::exists(saves));
     EXPECT_TRUE(SerializationManager::Save("Save", SaveData::current()));
     EXPECT_EQ(SerializationManager::SavePath("Save"), saves / "Save.save");
-    EXPECT_EQ(Names(saves), std::vector<std::string>{"Save.save"});
+    EXPECT_EQ(Names(saves), (std::vector<std::string>{"Save.save", "backups"}));
 }
 
 TEST_F(SerializationManagerTest, AMissingSaveIsCreatedFromTheRecordInForceAndReadBack) {
@@ -91,7 +91,7 @@ TEST_F(SerializationManagerTest, SaveThenLoadGivesBackEveryMember) {
 TEST_F(SerializationManagerTest, ASecondSaveLeavesOnlyTheSecondRecord) {
     ASSERT_TRUE(SerializationManager::Save("Save", *testing::PlayedRecord(1, 15)));
     ASSERT_TRUE(SerializationManager::Save("Save", *testing::PlayedRecord(2, 3)));
-    EXPECT_EQ(Names(saves), std::vector<std::string>{"Save.save"});
+    EXPECT_EQ(Names(saves), (std::vector<std::string>{"Save.save", "backups"}));
     EXPECT_EQ(SerializationManager::Load("Save")->CookieCount, 2);
 }
 
@@ -159,7 +159,7 @@ TEST_F(SerializationManagerTest, AWriteErrorPartWayKeepsThePreviousSaveAndReport
     }
     EXPECT_EQ(ErrorsContaining("The game could not be saved: cannot write"), 1);
     EXPECT_EQ(FileBytes(saves / "Save.save"), before);
-    EXPECT_EQ(Names(saves), std::vector<std::string>{"Save.save"});
+    EXPECT_EQ(Names(saves), (std::vector<std::string>{"Save.save", "backups"}));
     EXPECT_TRUE(SameContent(*SerializationManager::Load("Save"), *previous));
 
     EXPECT_TRUE(SerializationManager::Save("Save", *larger));  // the next autosave goes on
@@ -215,7 +215,7 @@ TEST_F(SerializationManagerTest, AFullDiskKeepsThePreviousSaveAndReportsFalse) {
     EXPECT_FALSE(SerializationManager::Save("Save", *testing::PlayedRecord(2, 40)));
     EXPECT_EQ(ErrorsContaining("No space left on device"), 1);
     EXPECT_EQ(FileBytes(save), before);
-    EXPECT_EQ(Names(save.parent_path()), std::vector<std::string>{"Save.save"});
+    EXPECT_EQ(Names(save.parent_path()), (std::vector<std::string>{"Save.save", "backups"}));
     EXPECT_TRUE(SameContent(*SerializationManager::Load("Save"), *previous));
 
     fs::remove(data.path() / "disk" / "filler");
