@@ -114,7 +114,7 @@ void EventElementController::ReInitializeEvents() {
     if (!record.DailyTime) record.DailyTime = (today - std::chrono::days(1)).ToShortDateString();
     // Only a day later than the set's draws a new set: after a clock set forward and back,
     // the set of the later day stays until that day comes, so no day pays twice.
-    if (const auto dated = PlayerProperties::ReadStoredDay(record.DailyTime); dated && *dated >= today) return;
+    if (const auto dated = PlayerProperties::ReadStoredDay(record.DailyTime); dated && *dated >= today.Date()) return;
     AssignThreeRandomEvents();
     record.eventElements = std::move(fresh);
     record.DailyTime = today.ToShortDateString();

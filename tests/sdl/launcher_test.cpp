@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "support/temp_folder.hpp"
+#include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -98,6 +100,32 @@ TEST_F(LauncherTest, HelpAndBadOptions) {
     const Outcome bad = Launch("", "--window huge", folder);
     EXPECT_EQ(bad.status, 2);
     EXPECT_NE(bad.output.find("--window wants WIDTHxHEIGHT"), std::string::npos) << bad.output;
+}
+
+// Started from a desktop launcher or a terminal that was closed, the game's stderr is a
+// pipe nobody reads: its log lines must not end it before its first save.
+TEST_F(LauncherTest, AStderrWhoseReaderHasGoneNeitherStopsTheGameNorItsSaves) {
+    const fs::path data = folder / "data";
+    int pipeEnds[2];
+    ASSERT_EQ(pipe(pipeEnds), 0);
+    close(pipeEnds[0]);
+    const pid_t game = fork();
+    ASSERT_GE(game, 0);
+    if (game == 0) {
+        dup2(pipeEnds[1], STDERR_FILENO);
+        dup2(pipeEnds[1], STDOUT_FILENO);
+        signal(SIGPIPE, SIG_DFL);  // as a desktop launcher leaves it
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        execl(Launcher.c_str(), "bakehouse", "--run-for", "6", "--data-dir", data.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(pipeEnds[1]);
+    int status = 0;
+    ASSERT_EQ(waitpid(game, &status, 0), game);
+    EXPECT_FALSE(WIFSIGNALED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_TRUE(fs::exists(data / "saves" / "Save.save")) << "the autosave at five seconds was written";
 }
 
 }  // namespace
