@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "support/save_bytes.hpp"
 #include "support/temp_folder.hpp"
 
 namespace bakehouse {
@@ -21,12 +22,7 @@ std::string Content(const fs::path& path) {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
-std::vector<std::string> Names(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
+using testing::Names;
 
 class DurableFileTest : public ::testing::Test {
 protected:

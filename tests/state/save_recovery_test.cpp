@@ -27,13 +27,7 @@ namespace fs = std::filesystem;
 using testing::FileBytes;
 using testing::WriteBytes;
 
-std::vector<std::string> Names(const fs::path& folder) {
-    std::vector<std::string> names;
-    std::error_code ignored;
-    for (const auto& entry : fs::directory_iterator(folder, ignored)) names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
+using testing::Names;
 
 class SaveRecoveryTest : public ::testing::Test {
 protected:

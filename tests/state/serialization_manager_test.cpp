@@ -15,6 +15,7 @@
 #include "state/durable_file.hpp"
 #include "state/save_codec.hpp"
 #include "support/sample_record.hpp"
+#include "support/save_bytes.hpp"
 #include "support/temp_folder.hpp"
 
 namespace bakehouse {
@@ -22,23 +23,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<std::string> Names(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
+using testing::Names;
 
-std::vector<std::uint8_t> FileBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-void WriteBytes(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
-}
+using testing::FileBytes;
+using testing::WriteBytes;
 
 class SerializationManagerTest : public ::testing::Test {
 protected:
