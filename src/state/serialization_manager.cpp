@@ -54,6 +54,7 @@ void Claim(const fs::path& folder) {
     FolderClaim& held = claim();
     if (held.lockFile >= 0) ::close(held.lockFile);
     held = FolderClaim{folder, -1, true};
+    if (folder.empty()) return;  // no data folder set: nothing to claim
     std::error_code ignored;
     fs::create_directories(folder, ignored);
     const fs::path lockPath = folder / "bakehouse.lock";
