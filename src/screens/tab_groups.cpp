@@ -73,7 +73,7 @@ void TabGroupOf<Group, Button>::OnTabExit(Button&) {
 
 template <typename Group, typename Button>
 void TabButtonOf<Group, Button>::Start() {
-    BackGround = gameObject().GetComponent<engine::Image>();
+    BackGround = gameObject().template GetComponent<engine::Image>();
     if (Group* tabs = group()) tabs->Subscribe(static_cast<Button&>(*this));
 }
 
