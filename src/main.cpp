@@ -1,5 +1,6 @@
 // The launcher: reads the few options, then hands the scene to the SDL2 back-end.
 
+#include <csignal>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -10,6 +11,9 @@
 #include "services/main_thread.hpp"
 
 int main(int argc, char* argv[]) {
+    // A log line to a stderr nobody reads any more (a closed terminal, a desktop launcher)
+    // fails as a write instead of ending the game before its next save.
+    std::signal(SIGPIPE, SIG_IGN);
     const bakehouse::LaunchParse parsed =
         bakehouse::ParseLaunchOptions(std::vector<std::string>(argv + 1, argv + argc));
     if (!parsed.error.empty()) {

@@ -57,9 +57,14 @@ void AdManager::RewardPowerUpVideo() {
 engine::Routine AdManager::StartPowerUpTimer() {
     if (gameScreenUI) gameScreenUI->DisableAdButton();
     const auto now = [] { return std::int64_t{PlayerProperties::GetCurrentTimeInSeconds()}; };
-    const std::int64_t end = std::int64_t{SaveData::current().PowerUpActivatedTime} + PowerUpDurationSeconds;
-    // A kind that is none of the four (no bonus, or a damaged save) has no time left.
-    std::int64_t left = IsBonusKind(SaveData::current().PowerUp) ? end - now() : 0;
+    SaveData& record = SaveData::current();
+    // A kind that is none of the four (no bonus, or a damaged save), or an activation at
+    // an untrusted time, has no time left. One ahead of the clock (set back since) counts
+    // from now, so no bonus runs longer than its duration.
+    const bool running = IsBonusKind(record.PowerUp) && PlayerProperties::IsTrustedTime(record.PowerUpActivatedTime);
+    if (running && record.PowerUpActivatedTime > now()) record.PowerUpActivatedTime = static_cast<int>(now());
+    const std::int64_t end = std::int64_t{record.PowerUpActivatedTime} + PowerUpDurationSeconds;
+    std::int64_t left = running ? end - now() : 0;
     if (gameScreenUI) gameScreenUI->UpdatePowerUp();
     for (;;) {
         if (left <= 0) {

@@ -112,7 +112,9 @@ void EventElementController::ReInitializeEvents() {
     }
     const DateTime today = PlayerProperties::GetDateTimeAtMidnight();
     if (!record.DailyTime) record.DailyTime = (today - std::chrono::days(1)).ToShortDateString();
-    if (PlayerProperties::IsToday(record.DailyTime)) return;
+    // Only a day later than the set's draws a new set: after a clock set forward and back,
+    // the set of the later day stays until that day comes, so no day pays twice.
+    if (const auto dated = PlayerProperties::ReadStoredDay(record.DailyTime); dated && *dated >= today.Date()) return;
     AssignThreeRandomEvents();
     record.eventElements = std::move(fresh);
     record.DailyTime = today.ToShortDateString();

@@ -1,4 +1,5 @@
 #include <chrono>
+#include <limits>
 
 #include "progress/achievement_screen_ui_mechanics.hpp"
 #include "progress/daily_rates.hpp"
@@ -18,11 +19,11 @@ constexpr int HIGHEST_LOGIN_STREAK_STATISTIC = 6;
 constexpr double REWARD_SECONDS = 300;
 
 // A date that is absent, or that cannot be read back, counts as yesterday: the streak of
-// a player whose stored date is damaged goes on rather than breaking.
+// a player whose stored date is damaged goes on rather than breaking. One far ahead of
+// today counts as today.
 DateTime StoredDate(Text& shortDate, const DateTime& today) {
     const DateTime yesterday = today - std::chrono::days(1);
-    if (shortDate)
-        if (auto parsed = DateTime::ParseShortDate(*shortDate, DateTimeKind::Utc)) return *parsed;
+    if (auto stored = PlayerProperties::ReadStoredDay(shortDate)) return *stored;
     shortDate = yesterday.ToShortDateString();
     return yesterday;
 }
@@ -64,7 +65,8 @@ void EventScreenUIMechanics::UpdateLoginStreak(bool isActive, const DateTime& cu
     record.LoginStreakClaimed = false;
     record.LoginStreakReward = DailyProductionWorth(record, REWARD_SECONDS);
     if (isActive) {
-        ++record.LoginStreak;
+        // Held at its largest value rather than overflowing, after 5.8 million years of play.
+        if (record.LoginStreak < std::numeric_limits<int>::max()) ++record.LoginStreak;
         if (HighestLoginStreak() < record.LoginStreak)
             AchievementScreenUIMechanics::UpdateStatisticsById(HIGHEST_LOGIN_STREAK_STATISTIC, record.LoginStreak,
                                                                true);

@@ -4,6 +4,16 @@
 
 #include "engine/platform.hpp"
 #include "services/local_game_services_client.hpp"
+#include "state/durable_file.hpp"
+
+namespace bakehouse {
+
+bool GameServicesClient::KeepAside(const std::string& name, std::span<const std::uint8_t> bytes, std::string* error) {
+    return KeepCopyAside(engine::DataFolder::Path() / "saves" / (name + ".save"), bytes, "cloud-damaged", error)
+        .has_value();
+}
+
+}  // namespace bakehouse
 
 namespace bakehouse::GameServices {
 namespace {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,10 @@ public:
     virtual void ReadBinaryData(const SavedGameHandle& game, ReadCallback done) = 0;
     virtual void CommitUpdate(const SavedGameHandle& game, const SavedGameUpdate& update,
                               std::vector<std::uint8_t> bytes, CommitCallback done) = 0;
+    // Keeps the bytes of a saved game that the game will not use (it had to be repaired)
+    // before the next commit replaces them: by default in the local saves folder, as
+    // "<name>.cloud-damaged-<n>.save". False, with `error` saying why, when they could not be kept.
+    virtual bool KeepAside(const std::string& name, std::span<const std::uint8_t> bytes, std::string* error);
 };
 
 namespace GameServices {

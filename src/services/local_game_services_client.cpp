@@ -157,4 +157,13 @@ void LocalGameServicesClient::CommitUpdate(const SavedGameHandle& game, const Sa
     });
 }
 
+bool LocalGameServicesClient::KeepAside(const std::string& name, std::span<const std::uint8_t> bytes,
+                                         std::string* error) {
+    if (!IsPlainName(name)) {
+        if (error) *error = "\"" + name + "\" is not a plain name";
+        return false;
+    }
+    return KeepCopyAside(CloudFolder() / (name + std::string(kSavedGameExtension)), bytes, "damaged", error).has_value();
+}
+
 }  // namespace bakehouse

@@ -26,6 +26,8 @@ public:
     void ReadBinaryData(const SavedGameHandle& game, ReadCallback done) override;
     void CommitUpdate(const SavedGameHandle& game, const SavedGameUpdate& update, std::vector<std::uint8_t> bytes,
                       CommitCallback done) override;
+    // Beside the saved game in the cloud folder, as "<name>.damaged-<n>.save".
+    bool KeepAside(const std::string& name, std::span<const std::uint8_t> bytes, std::string* error) override;
 
     std::filesystem::path CloudFolder() const;
 

@@ -7,6 +7,7 @@
 #include "services/play_services.hpp"
 #include "state/application_start.hpp"
 #include "state/date_time.hpp"
+#include "state/playable_ranges.hpp"
 #include "state/save_codec.hpp"
 #include "state/save_data.hpp"
 
@@ -21,7 +22,14 @@ std::shared_ptr<const SaveData>& cloudRecordAsRead() {
     return record;
 }
 
+const bool registered = [] {
+    engine::RegisterProcessReset([] { SaveManager::isCloudRecordRepaired = false; });
+    return true;
+}();
+
 }  // namespace
+
+bool SaveManager::isCloudRecordRepaired = false;
 
 void SaveManager::OpenCloudSaveThen(OpenResponse response, ErrorCallback errorCallback) {
     PlayServices::Instance()->OpenCloudSave(
@@ -84,16 +92,32 @@ const SaveData* SaveManager::CloudRecordAsRead() { return cloudRecordAsRead().ge
 
 std::vector<std::uint8_t> SaveManager::SerializeState() { return EncodeSaveData(SaveData::current()); }
 
+namespace {
+
+void KeepRepairedCloudCopy(std::span<const std::uint8_t> data, const SaveRepairs& repairs) {
+    SaveManager::isCloudRecordRepaired = true;
+    PlayServices* services = PlayServices::Instance();
+    std::string error = "no game services in the scene";
+    const bool kept = services && GameServices::Client().KeepAside(services->cloudSaveName, data, &error);
+    engine::Log::Error("The cloud copy had to be repaired (" + repairs.Describe() + "); it does not replace a readable "
+                       "local save" + (kept ? ", and is kept aside." : ", and could not be kept aside: " + error));
+}
+
+}  // namespace
+
 void SaveManager::DeserializeState(std::span<const std::uint8_t> data) {
     if (!data.empty()) {
         std::string error;
-        if (auto record = DecodeSaveData(data, &error)) {
+        SaveRepairs repairs;
+        if (auto record = DecodePlayableSave(data, &error, &repairs)) {
+            if (!repairs.empty()) KeepRepairedCloudCopy(data, repairs);
             // A copy of its members as they were read: the record in force gains play time
             // from the next production pass on.
             cloudRecordAsRead() = std::make_shared<const SaveData>(*record);
             SaveData::current(std::move(record));
-        } else
+        } else {
             engine::Log::Warning("The cloud copy cannot be read (" + error + "); the record in force stays.");
+        }
     }
     ApplicationStart::isCloudFileReady = true;
 }

@@ -30,6 +30,11 @@ public:
     // cloud step is over afterwards, and then `done` runs.
     void LoadFromCloud(ErrorCallback errorCallback = {}, std::function<void()> done = {});
 
+    // Set when the cloud record put in force at start-up had to be repaired (something
+    // dropped, a value out of range such as a play time that is not a number): such a
+    // record never replaces a readable local one. Its bytes are kept aside first.
+    static bool isCloudRecordRepaired;
+
     static std::vector<std::uint8_t> SerializeState();
     // Puts the record in the payload in force. Empty or unreadable bytes, or a payload
     // that is not a SaveData, leave the record in force; bytes after the stream's end

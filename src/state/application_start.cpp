@@ -89,6 +89,15 @@ bool CloudRecordWins(const SaveData& localAsRead, const SaveData* cloudAsRead) {
     return cloudAsRead && localAsRead.playTimeLocal < cloudAsRead->playTimeLocal;
 }
 
+namespace {
+
+// A cloud record that had to be repaired never replaces a record that read whole.
+bool CloudCopyWins(const SaveData& localAsRead) {
+    return !SaveManager::isCloudRecordRepaired && CloudRecordWins(localAsRead, SaveManager::CloudRecordAsRead());
+}
+
+}  // namespace
+
 void ApplicationStart::ResetFlags() {
     isSignIn = isLoadingSaveFile = isCloudFileReady = isFileCompareReady = false;
     isApplicationInitializing = isApplicationStarted = isNotified = false;
@@ -110,7 +119,8 @@ void ApplicationStart::OnApplicationPause(bool paused) {
 }
 
 void ApplicationStart::SaveNow() {
-    if (!isFileCompareReady) return;
+    // A copy of the game that does not own the data folder writes nowhere, the cloud included.
+    if (!isFileCompareReady || !SerializationManager::OwnsDataFolder()) return;
     SaveData& record = SaveData::current();
     const int now = PlayerProperties::GetCurrentTimeInSeconds();
     // Stamped before writing, so the file carries its own save time. A failed write is
@@ -144,7 +154,7 @@ void ApplicationStart::ReadCloudCopyDuringPlay() {
 
 void ApplicationStart::KeepLongerPlay(const std::shared_ptr<SaveData>& inPlay) {
     cloudCopy = CloudCopy::InStep;
-    if (!CloudRecordWins(*inPlay, SaveManager::CloudRecordAsRead())) {
+    if (!CloudCopyWins(*inPlay)) {
         SaveData::current(inPlay);
         return;
     }
@@ -200,7 +210,7 @@ engine::Routine ApplicationStart::CompareSaveFiles(SaveData localAsRead, std::sh
         if (isCloudFileReady) {
             // A cloud copy that held a record is in force by now; when the local save wins,
             // its record, kept since it was read, is put back in force.
-            if (!CloudRecordWins(localAsRead, SaveManager::CloudRecordAsRead())) SaveData::current(localRecord);
+            if (!CloudCopyWins(localAsRead)) SaveData::current(localRecord);
             cloudCopy = CloudCopy::InStep;
             isFileCompareReady = true;
         }

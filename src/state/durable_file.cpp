@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <system_error>
@@ -83,9 +84,21 @@ bool WriteAll(int fd, std::span<const std::uint8_t> bytes, int* errorNumber) {
     return true;
 }
 
+// "<file>.tmp-<process>-<write>": every write of every running copy has a name of its own,
+// so one copy's write can never truncate or rename another's half-written file.
+constexpr std::string_view kTemporaryMark = ".tmp-";
+
+fs::path TemporaryNameFor(const fs::path& path) {
+    static std::atomic<unsigned long> writes{0};
+    fs::path temporary = path;
+    temporary += std::string(kTemporaryMark) + std::to_string(::getpid()) + "-" + std::to_string(++writes);
+    return temporary;
+}
+
 bool WriteAndSync(const fs::path& path, std::span<const std::uint8_t> bytes, std::string* error) {
-    // O_NOFOLLOW: a link planted at the temporary name is refused, never written through.
-    FileDescriptor fd(OpenRetrying(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644));
+    // O_EXCL with O_NOFOLLOW: whatever already has this name (a link, a folder, a stale
+    // file) is refused, never written through.
+    FileDescriptor fd(OpenRetrying(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644));
     if (!fd.valid()) return Fail(error, Reason("cannot create", path, errno));
     int errorNumber = 0;
     if (!WriteAll(fd.get(), bytes, &errorNumber)) return Fail(error, Reason("cannot write", path, errorNumber));
@@ -155,8 +168,7 @@ bool IsPlainName(std::string_view name) {
 
 bool ReplaceFileDurably(const fs::path& path, std::span<const std::uint8_t> bytes, std::string* error) {
     if (!EnsureFolder(FolderOf(path), error)) return false;
-    fs::path temporary = path;
-    temporary += ".tmp";
+    const fs::path temporary = TemporaryNameFor(path);
     if (!WriteAndSync(temporary, bytes, error)) {
         ::unlink(temporary.c_str());
         return false;
@@ -182,23 +194,58 @@ FileContent ReadWholeFile(const fs::path& path, std::size_t maxBytes) {
     return content;
 }
 
-std::optional<fs::path> MoveAside(const fs::path& path, const std::string& tag, std::string* error) {
+namespace {
+
+// The first "<stem>.<tag>-<n><extension>" beside `path` that names nothing yet.
+std::optional<fs::path> FreeAsideName(const fs::path& path, const std::string& tag, std::string* error) {
     for (int number = 1; number <= 10000; ++number) {
         fs::path aside = path.parent_path() / (path.stem().string() + "." + tag + "-" + std::to_string(number) +
                                                path.extension().string());
         struct stat existing {};
-        if (::lstat(aside.c_str(), &existing) == 0) continue;
-        if (::rename(path.c_str(), aside.c_str()) != 0) {
-            Fail(error, Reason("cannot move aside", path, errno));
-            return std::nullopt;
-        }
-        // The file is aside either way; a lost folder flush only brings the old name back
-        // after a power cut, where the next attempt moves it again.
-        SyncFolder(FolderOf(path), nullptr);
-        return aside;
+        if (::lstat(aside.c_str(), &existing) != 0) return aside;
     }
-    Fail(error, "no free name to move " + path.string() + " aside");
+    Fail(error, "no free name to keep " + path.string() + " aside");
     return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<fs::path> MoveAside(const fs::path& path, const std::string& tag, std::string* error) {
+    auto aside = FreeAsideName(path, tag, error);
+    if (!aside) return std::nullopt;
+    if (::rename(path.c_str(), aside->c_str()) != 0) {
+        Fail(error, Reason("cannot move aside", path, errno));
+        return std::nullopt;
+    }
+    // The file is aside either way; a lost folder flush only brings the old name back
+    // after a power cut, where the next attempt moves it again.
+    SyncFolder(FolderOf(path), nullptr);
+    return aside;
+}
+
+std::optional<fs::path> KeepCopyAside(const fs::path& path, std::span<const std::uint8_t> bytes,
+                                      const std::string& tag, std::string* error) {
+    auto aside = FreeAsideName(path, tag, error);
+    if (!aside || !ReplaceFileDurably(*aside, bytes, error)) return std::nullopt;
+    return aside;
+}
+
+int RemoveStaleTemporaries(const fs::path& folder) {
+    std::error_code code;
+    int removed = 0;
+    for (const auto& entry : fs::directory_iterator(folder, code)) {
+        const std::string name = entry.path().filename().string();
+        // Ours ("<file>.tmp-<process>-<write>"), and the one shared name of older builds.
+        const bool temporary = name.find(kTemporaryMark) != std::string::npos ||
+                               (name.size() > 4 && name.compare(name.size() - 4, 4, ".tmp") == 0);
+        if (!temporary) continue;
+        // Files and links only: anything else at such a name is not ours to remove.
+        struct stat status {};
+        if (::lstat(entry.path().c_str(), &status) != 0 || !(S_ISREG(status.st_mode) || S_ISLNK(status.st_mode)))
+            continue;
+        if (::unlink(entry.path().c_str()) == 0) ++removed;
+    }
+    return removed;
 }
 
 }  // namespace bakehouse

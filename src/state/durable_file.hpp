@@ -19,8 +19,9 @@ namespace bakehouse {
 // separators, no "..", no control characters.
 bool IsPlainName(std::string_view name);
 
-// Replaces the content of `path`, creating its folder when missing. On failure the old
-// content is untouched, the temporary file is removed, and `error` says why.
+// Replaces the content of `path`, creating its folder when missing. Each write goes
+// through a temporary file of its own name, so writers never share one. On failure the
+// old content is untouched, the temporary file is removed, and `error` says why.
 bool ReplaceFileDurably(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
                         std::string* error = nullptr);
 
@@ -43,5 +44,15 @@ FileContent ReadWholeFile(const std::filesystem::path& path, std::size_t maxByte
 // nothing, and returns the new path; nothing on failure, with `error` saying why.
 std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& path, const std::string& tag,
                                                std::string* error = nullptr);
+
+// Writes `bytes` durably under the first such free name beside `path`, leaving `path` as it is.
+std::optional<std::filesystem::path> KeepCopyAside(const std::filesystem::path& path,
+                                                   std::span<const std::uint8_t> bytes, const std::string& tag,
+                                                   std::string* error = nullptr);
+
+// Removes the temporary files that writes into `folder` left behind when they never
+// finished (a kill, a crash, a power cut); answers how many. Only for a folder this
+// process owns: another running writer's temporary file would go too.
+int RemoveStaleTemporaries(const std::filesystem::path& folder);
 
 }  // namespace bakehouse

@@ -59,18 +59,31 @@ DateTime GetDateTimeAtMidnight(const DateTime& date) {
            milliseconds(date.Millisecond());
 }
 
+bool IsTrustedTime(int timeInSeconds) {
+    constexpr std::int64_t kDay = 86400;
+    return timeInSeconds >= kGameEpoch && timeInSeconds <= std::int64_t{GetCurrentTimeInSeconds()} + kDay;
+}
+
 int GetOfflineTimeInSeconds() {
-    // The difference wraps as 32-bit arithmetic does, so a damaged stamp far in the past
-    // reads as negative, that is as no offline time, rather than as decades of earnings.
-    const std::int64_t difference =
-        static_cast<std::int64_t>(GetCurrentTimeInSeconds()) - SaveData::current().LastSavedTime;
-    const auto wrapped = static_cast<std::int32_t>(static_cast<std::uint32_t>(difference));
-    return wrapped < 0 ? 0 : wrapped;
+    // A stamp at 0 (a damaged member name) would otherwise credit decades of production.
+    const int lastSaved = SaveData::current().LastSavedTime;
+    if (!IsTrustedTime(lastSaved)) return 0;
+    return std::max(0, GetCurrentTimeInSeconds() - lastSaved);
 }
 
 double GetOfflineCookies() { return SaveData::current().CookiePerSecond * GetOfflineTimeInSeconds(); }
 
 double GetOfflineCookieDough() { return SaveData::current().CookieDoughPerSecond * GetOfflineTimeInSeconds(); }
+
+std::optional<DateTime> ReadStoredDay(Text& shortDate) {
+    if (!shortDate) return std::nullopt;
+    const auto day = DateTime::ParseShortDate(*shortDate, DateTimeKind::Utc);
+    if (!day) return std::nullopt;
+    const DateTime today = GetDateTimeAtMidnight().Date();
+    if (*day <= today + days(7)) return day;
+    shortDate = today.ToShortDateString();
+    return today;
+}
 
 bool IsToday(const Text& shortDate) {
     if (!shortDate) return false;

@@ -258,17 +258,27 @@ private:
 
 class Decoder {
 public:
+    explicit Decoder(std::vector<std::string>& dropped) : dropped_(dropped) {}
+
     template <typename Record>
     void ReadMembers(const nrbf::Class& object, Record& record) {
         std::apply([&](const auto&... field) { (ReadMember(object, field, record), ...); }, RecordClass<Record>::kFields);
+        for (const nrbf::Member& member : object.layout->members)
+            if (!IsField<Record>(member.name))
+                Drop("the unknown member \"" + member.name + "\" of " + RecordClass<Record>::kName);
     }
 
     // The record built from `object`, once per object, so sharing survives; null
     // for anything that is not an object of the element's own class.
     template <typename Element>
     std::shared_ptr<Element> SharedRecord(const Value& value) {
+        if (std::holds_alternative<nrbf::Null>(value)) return nullptr;
         const nrbf::Class* object = nrbf::AsClass(value);
-        if (!object || object->layout->name != RecordClass<Element>::kName) return nullptr;
+        if (!object || object->layout->name != RecordClass<Element>::kName) {
+            Drop(object ? "an object of the unknown class \"" + object->layout->name + "\" in " + where_
+                        : "an element that is no object in " + where_);
+            return nullptr;
+        }
         auto& records = std::get<std::map<const nrbf::Class*, std::shared_ptr<Element>>>(records_);
         const auto found = records.find(object);
         if (found != records.end()) return found->second;
@@ -279,11 +289,30 @@ public:
     }
 
 private:
-    template <typename Record, typename T>
-    void ReadMember(const nrbf::Class& object, const Field<Record, T>& field, Record& record) {
-        if (const Value* value = object.Find(field.name)) Wire<T>::Read(*value, record.*field.member, *this);
+    template <typename Record>
+    static bool IsField(const std::string& name) {
+        return std::apply([&](const auto&... field) { return ((name == field.name) || ...); },
+                          RecordClass<Record>::kFields);
     }
 
+    template <typename Record, typename T>
+    void ReadMember(const nrbf::Class& object, const Field<Record, T>& field, Record& record) {
+        const Value* value = object.Find(field.name);
+        if (!value) return;  // a member an older build never had keeps its initial value
+        const std::string outer = std::exchange(where_, std::string(RecordClass<Record>::kName) + "." + field.name);
+        if (!Wire<T>::Read(*value, record.*field.member, *this)) Drop("the member " + where_ + ", of another type");
+        where_ = outer;
+    }
+
+    void Drop(std::string what) {
+        // A damaged table can repeat one fault thousands of times; a few tell the story.
+        constexpr std::size_t kNamedFaults = 20;
+        if (dropped_.size() < kNamedFaults) dropped_.push_back(std::move(what));
+        else if (dropped_.size() == kNamedFaults) dropped_.push_back("more of the same");
+    }
+
+    std::vector<std::string>& dropped_;
+    std::string where_;
     std::tuple<std::map<const nrbf::Class*, std::shared_ptr<ShopElement>>,
                std::map<const nrbf::Class*, std::shared_ptr<AchievementElement>>,
                std::map<const nrbf::Class*, std::shared_ptr<StatisticElement>>,
@@ -291,9 +320,48 @@ private:
         records_;
 };
 
+// The text with every byte that is not part of a well-formed UTF-8 sequence (a stray
+// continuation, a truncated or overlong sequence, a surrogate, beyond U+10FFFF) replaced
+// by U+FFFD, so that any reader of the save takes it.
+std::string ValidUtf8(const std::string& text) {
+    std::string valid;
+    valid.reserve(text.size());
+    const auto byte = [&](std::size_t at) { return static_cast<unsigned char>(text[at]); };
+    for (std::size_t at = 0; at < text.size();) {
+        const unsigned char lead = byte(at);
+        std::size_t length = 0;
+        unsigned char low = 0x80, high = 0xBF;  // the range of the byte after the lead
+        if (lead < 0x80) length = 1;
+        else if (lead >= 0xC2 && lead <= 0xDF) length = 2;
+        else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            if (lead == 0xE0) low = 0xA0;
+            if (lead == 0xED) high = 0x9F;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            if (lead == 0xF0) low = 0x90;
+            if (lead == 0xF4) high = 0x8F;
+        }
+        bool wellFormed = length > 0 && at + length <= text.size();
+        for (std::size_t next = 1; wellFormed && next < length; ++next) {
+            const unsigned char continuation = byte(at + next);
+            wellFormed = next == 1 ? continuation >= low && continuation <= high
+                                   : continuation >= 0x80 && continuation <= 0xBF;
+        }
+        if (wellFormed) {
+            valid.append(text, at, length);
+            at += length;
+        } else {
+            valid += "\xEF\xBF\xBD";
+            ++at;
+        }
+    }
+    return valid;
+}
+
 Value Wire<Text>::Write(const Text& text, Encoder& encoder) {
     if (!text) return nrbf::Null{};
-    return encoder.document.Add(nrbf::String{*text});
+    return encoder.document.Add(nrbf::String{ValidUtf8(*text)});
 }
 
 Value WriteArray(Encoder& encoder, nrbf::TypeInfo element, std::vector<Value> elements) {
@@ -337,6 +405,19 @@ bool Wire<OptionalArray<std::shared_ptr<Element>>>::Read(const Value& value,
 
 }  // namespace
 
+std::string SaveRepairs::Describe() const {
+    std::string text;
+    const auto list = [&text](const char* heading, const std::vector<std::string>& items) {
+        if (items.empty()) return;
+        if (!text.empty()) text += "; ";
+        text += heading;
+        for (std::size_t i = 0; i < items.size(); ++i) text += (i == 0 ? " " : ", ") + items[i];
+    };
+    list("dropped", dropped);
+    list("clamped", clamped);
+    return text;
+}
+
 std::vector<std::uint8_t> EncodeSaveData(const SaveData& record) {
     Encoder encoder;
     encoder.document.root = encoder.Object(record);
@@ -346,7 +427,8 @@ std::vector<std::uint8_t> EncodeSaveData(const SaveData& record) {
     return std::move(bytes.value());
 }
 
-std::shared_ptr<SaveData> DecodeSaveData(std::span<const std::uint8_t> bytes, std::string* error) {
+std::shared_ptr<SaveData> DecodeSaveData(std::span<const std::uint8_t> bytes, std::string* error,
+                                         SaveRepairs* repairs) {
     const auto document = nrbf::Read(bytes);
     if (!document) {
         if (error) *error = document.error().Describe();
@@ -358,7 +440,9 @@ std::shared_ptr<SaveData> DecodeSaveData(std::span<const std::uint8_t> bytes, st
         return nullptr;
     }
     auto record = std::make_shared<SaveData>(RecordClass<SaveData>::Initial());
-    Decoder().ReadMembers(*root, *record);
+    SaveRepairs found;
+    Decoder(found.dropped).ReadMembers(*root, *record);
+    if (repairs) *repairs = std::move(found);
     return record;
 }
 

@@ -19,12 +19,27 @@ inline constexpr std::string_view kRecordLibrary = "BakeryRecords, Version=0.0.0
 
 std::vector<std::uint8_t> EncodeSaveData(const SaveData& record);
 
+// What a load had to change to make a record of the bytes. `dropped`: what the file
+// holds that the record could not take (an unknown member or class, a value of another
+// type, a table that does not read). `clamped`: values outside what play can produce,
+// put back in range. A save of an older build, which only lacks members, needs neither.
+struct SaveRepairs {
+    std::vector<std::string> dropped;
+    std::vector<std::string> clamped;
+
+    bool empty() const { return dropped.empty() && clamped.empty(); }
+    // "dropped ...; clamped ..." for the log.
+    std::string Describe() const;
+};
+
 // Reads members by name: a file from an older or newer layout loads what it
 // holds, and members that are missing or of another type keep their initial
 // values. Only the game's record classes are built; an object of any other class
 // name is skipped. Element objects shared between arrays stay shared. Returns
 // nullptr (and says why in `error`) when the bytes do not read or the root is not
-// a SaveData; bytes after the stream's end are ignored.
-std::shared_ptr<SaveData> DecodeSaveData(std::span<const std::uint8_t> bytes, std::string* error = nullptr);
+// a SaveData; bytes after the stream's end are ignored. `repairs` hears what had
+// to be dropped; values are kept bit for bit (DecodePlayableSave clamps them).
+std::shared_ptr<SaveData> DecodeSaveData(std::span<const std::uint8_t> bytes, std::string* error = nullptr,
+                                         SaveRepairs* repairs = nullptr);
 
 }  // namespace bakehouse

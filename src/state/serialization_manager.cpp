@@ -1,9 +1,23 @@
 #include "state/serialization_manager.hpp"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <ctime>
+#include <optional>
+#include <set>
 #include <string>
+#include <system_error>
+#include <vector>
 
 #include "engine/platform.hpp"
 #include "state/durable_file.hpp"
+#include "state/playable_ranges.hpp"
+#include "state/player_properties.hpp"
 #include "state/save_codec.hpp"
 
 namespace bakehouse::SerializationManager {
@@ -14,12 +28,160 @@ namespace fs = std::filesystem;
 // A missing save is created from the record in force; after this many attempts that
 // leave no file, the load gives up.
 constexpr int kCreationAttempts = 5;
+constexpr int kSecondsPerDay = 86400;
 
 bool CheckPlainName(std::string_view name) {
     if (IsPlainName(name)) return true;
     engine::Log::Error("\"" + std::string(name) + "\" is not a plain save name; nothing is read or written.");
     return false;
 }
+
+// The data folder this process has claimed, and whether the claim held. A refusal lasts
+// for the life of the process: taking over once the other copy quits would overwrite
+// its last save with this copy's older progress.
+struct FolderClaim {
+    fs::path folder;
+    int lockFile = -1;
+    bool owned = false;
+};
+
+FolderClaim& claim() {
+    static FolderClaim held;
+    return held;
+}
+
+void Claim(const fs::path& folder) {
+    FolderClaim& held = claim();
+    if (held.lockFile >= 0) ::close(held.lockFile);
+    held = FolderClaim{folder, -1, true};
+    if (folder.empty()) return;  // no data folder set: nothing to claim
+    std::error_code ignored;
+    fs::create_directories(folder, ignored);
+    const fs::path lockPath = folder / "bakehouse.lock";
+    held.lockFile = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (held.lockFile < 0) held.lockFile = ::open(lockPath.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (held.lockFile < 0) {
+        // Nobody can lock a folder this process cannot open a file in; saving there
+        // fails with its own reason.
+        engine::Log::Warning("The data folder " + folder.string() + " cannot be locked; it is used unlocked.");
+        return;
+    }
+    int result;
+    do result = ::flock(held.lockFile, LOCK_EX | LOCK_NB);
+    while (result != 0 && errno == EINTR);
+    if (result != 0) {
+        held.owned = false;
+        engine::Log::Error("Another copy of the game is running on the data folder " + folder.string() +
+                           "; this copy does not save, so that it cannot overwrite that copy's progress.");
+        return;
+    }
+    // Nobody else writes here now: whatever a killed write left behind is stale.
+    int removed = 0;
+    for (const fs::path& saves : {folder / "saves", folder / "saves" / "backups"}) removed += RemoveStaleTemporaries(saves);
+    if (removed > 0)
+        engine::Log::Info("Removed " + std::to_string(removed) + " temporary files of saves that never finished.");
+}
+
+// --- backups ---
+
+// "YYYYMMDD-HH" of a game-clock time, in UTC.
+std::string HourStamp(int time) {
+    const std::time_t seconds = time;
+    std::tm utc{};
+    gmtime_r(&seconds, &utc);
+    char stamp[32];
+    std::snprintf(stamp, sizeof stamp, "%04d%02d%02d-%02d", utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday,
+                  utc.tm_hour);
+    return stamp;
+}
+
+struct Backup {
+    std::string stamp;
+    fs::path path;
+};
+
+// The backups of `saveName`, newest first ("<name>-YYYYMMDD-HH.save"); other files are left alone.
+std::vector<Backup> BackupsOf(std::string_view saveName) {
+    const std::string prefix = std::string(saveName) + "-";
+    constexpr std::string_view kExtension = ".save";
+    constexpr std::size_t kStampLength = 11;
+    std::vector<Backup> backups;
+    std::error_code code;
+    for (const auto& entry : fs::directory_iterator(BackupFolder(), code)) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() != prefix.size() + kStampLength + kExtension.size() || name.rfind(prefix, 0) != 0 ||
+            name.compare(name.size() - kExtension.size(), kExtension.size(), kExtension) != 0)
+            continue;
+        std::string stamp = name.substr(prefix.size(), kStampLength);
+        const bool wellFormed = stamp[8] == '-' && std::all_of(stamp.begin(), stamp.end(), [](char c) {
+                                    return c == '-' || std::isdigit(static_cast<unsigned char>(c));
+                                });
+        if (wellFormed && entry.is_regular_file(code)) backups.push_back({std::move(stamp), entry.path()});
+    }
+    std::sort(backups.begin(), backups.end(), [](const Backup& a, const Backup& b) { return a.stamp > b.stamp; });
+    return backups;
+}
+
+// Keeps the newest of each of the last hours and of each of the days before them, within
+// the size bound; a backup stamped more than a day ahead of the clock came from a clock
+// set forward and would otherwise pass for the newest for years.
+void PruneBackups(std::string_view saveName, int now) {
+    const std::string latest = HourStamp(now > INT32_MAX - kSecondsPerDay ? int{INT32_MAX} : now + kSecondsPerDay);
+    std::set<std::string> days;
+    int hours = 0;
+    int dailies = 0;
+    std::uintmax_t bytes = 0;
+    bool first = true;
+    for (const Backup& backup : BackupsOf(saveName)) {
+        const std::string day = backup.stamp.substr(0, 8);
+        bool keep = backup.stamp <= latest;
+        if (keep && hours < kHourlyBackups) {
+            ++hours;
+            days.insert(day);
+        } else if (keep && !days.contains(day) && dailies < kDailyBackups) {
+            ++dailies;
+            days.insert(day);
+        } else {
+            keep = false;
+        }
+        std::error_code code;
+        const std::uintmax_t size = fs::file_size(backup.path, code);
+        if (keep && !first && bytes + size > kLargestBackupBytes) keep = false;
+        if (keep) {
+            bytes += size;
+            first = false;
+        } else {
+            fs::remove(backup.path, code);
+        }
+    }
+}
+
+void KeepBackup(std::string_view saveName, std::span<const std::uint8_t> bytes) {
+    const int now = PlayerProperties::GetCurrentTimeInSeconds();
+    const fs::path backup = BackupFolder() / (std::string(saveName) + "-" + HourStamp(now) + ".save");
+    std::string error;
+    if (!ReplaceFileDurably(backup, bytes, &error)) engine::Log::Warning("A backup of the save was not written: " + error);
+    PruneBackups(saveName, now);
+}
+
+struct GoodBackup {
+    std::shared_ptr<SaveData> record;
+    fs::path path;
+};
+
+// The newest backup that reads whole, with nothing to repair.
+std::optional<GoodBackup> NewestGoodBackup(std::string_view saveName) {
+    for (const Backup& backup : BackupsOf(saveName)) {
+        const FileContent content = ReadWholeFile(backup.path, kLargestSaveBytes);
+        if (content.outcome != FileContent::Outcome::Read) continue;
+        SaveRepairs repairs;
+        if (auto record = DecodePlayableSave(content.bytes, nullptr, &repairs); record && repairs.empty())
+            return GoodBackup{std::move(record), backup.path};
+    }
+    return std::nullopt;
+}
+
+// --- recovery ---
 
 // Keeps a save that the game cannot use under another name, before the next save replaces
 // it. The name tells the two reasons apart: "not-a-save" when the file holds no save of
@@ -36,25 +198,65 @@ void KeepAside(const fs::path& file, Unusable reason, const std::string& why) {
         engine::Log::Error(what + " (" + why + ") and cannot be kept aside: " + error);
 }
 
+void CopyDamagedAside(const fs::path& file, std::span<const std::uint8_t> bytes, const SaveRepairs& repairs) {
+    std::string error;
+    const std::string what = "The save " + file.string() + " had to be repaired (" + repairs.Describe() + ")";
+    if (const auto aside = KeepCopyAside(file, bytes, "damaged", &error))
+        engine::Log::Error(what + "; it is kept as " + aside->string() + ".");
+    else
+        engine::Log::Error(what + " and could not be kept aside: " + error);
+}
+
+// After the save could not be used as it stands: the newest good backup, else
+// `repaired` (or nothing). What the game goes on with becomes the save at once, so a
+// second load reads the same record.
+std::shared_ptr<SaveData> Recover(std::string_view saveName, std::shared_ptr<SaveData> repaired, bool owner) {
+    const std::string file = SavePath(saveName).string();
+    std::shared_ptr<SaveData> chosen = std::move(repaired);
+    if (auto backup = NewestGoodBackup(saveName)) {
+        engine::Log::Error("The game goes on from the backup " + backup->path.string() + " instead of " + file + ".");
+        chosen = std::move(backup->record);
+    } else if (chosen) {
+        engine::Log::Warning("There is no good backup of " + file + "; the game goes on with the repaired record.");
+    } else {
+        engine::Log::Error("There is no good backup of " + file + "; the game goes on with the record in force.");
+    }
+    if (chosen && owner) Save(saveName, *chosen);
+    return chosen;
+}
+
 }  // namespace
 
 fs::path SavePath(std::string_view saveName) {
     return engine::DataFolder::Path() / "saves" / (std::string(saveName) + ".save");
 }
 
+fs::path BackupFolder() { return engine::DataFolder::Path() / "saves" / "backups"; }
+
+bool OwnsDataFolder() {
+    if (claim().folder != engine::DataFolder::Path()) Claim(engine::DataFolder::Path());
+    return claim().owned;
+}
+
 bool Save(std::string_view saveName, const SaveData& saveData) {
-    if (!CheckPlainName(saveName)) return false;
+    if (!CheckPlainName(saveName) || !OwnsDataFolder()) return false;
+    const std::vector<std::uint8_t> bytes = EncodeSaveData(saveData);
     std::string error;
-    if (ReplaceFileDurably(SavePath(saveName), EncodeSaveData(saveData), &error)) return true;
-    engine::Log::Error("The game could not be saved: " + error);
-    return false;
+    if (!ReplaceFileDurably(SavePath(saveName), bytes, &error)) {
+        engine::Log::Error("The game could not be saved: " + error);
+        return false;
+    }
+    KeepBackup(saveName, bytes);
+    return true;
 }
 
 std::shared_ptr<SaveData> Load(std::string_view path) {
     if (!CheckPlainName(path)) return nullptr;
+    const bool owner = OwnsDataFolder();
     const fs::path file = SavePath(path);
     FileContent content = ReadWholeFile(file, kLargestSaveBytes);
-    for (int attempt = 0; content.outcome == FileContent::Outcome::Missing && attempt < kCreationAttempts; ++attempt) {
+    for (int attempt = 0; owner && content.outcome == FileContent::Outcome::Missing && attempt < kCreationAttempts;
+         ++attempt) {
         Save(path, SaveData::current());
         content = ReadWholeFile(file, kLargestSaveBytes);
     }
@@ -63,18 +265,24 @@ std::shared_ptr<SaveData> Load(std::string_view path) {
             engine::Log::Error("No save could be created at " + file.string() + ".");
             return nullptr;
         case FileContent::Outcome::Refused:
-            KeepAside(file, Unusable::NotASave, content.error);
-            return nullptr;
+            if (owner) KeepAside(file, Unusable::NotASave, content.error);
+            return Recover(path, nullptr, owner);
         case FileContent::Outcome::Failed:
-            KeepAside(file, Unusable::Unreadable, content.error);
-            return nullptr;
+            if (owner) KeepAside(file, Unusable::Unreadable, content.error);
+            return Recover(path, nullptr, owner);
         case FileContent::Outcome::Read:
             break;
     }
     std::string error;
-    std::shared_ptr<SaveData> record = DecodeSaveData(content.bytes, &error);
-    if (!record) KeepAside(file, Unusable::NotASave, error);
-    return record;
+    SaveRepairs repairs;
+    std::shared_ptr<SaveData> record = DecodePlayableSave(content.bytes, &error, &repairs);
+    if (!record) {
+        if (owner) KeepAside(file, Unusable::NotASave, error);
+        return Recover(path, nullptr, owner);
+    }
+    if (repairs.empty()) return record;
+    if (owner) CopyDamagedAside(file, content.bytes, repairs);
+    return Recover(path, std::move(record), owner);
 }
 
 }  // namespace bakehouse::SerializationManager

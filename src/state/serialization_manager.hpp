@@ -1,8 +1,14 @@
 #pragma once
 // The local save: the whole record in one file, "saves/<name>.save" in the data folder,
 // as one MS-NRBF stream. A save replaces the file crash-safely, so the last good save
-// survives a crash, a kill or a full disk; a file that cannot be read is moved aside
-// (kept, for recovery by hand) and the record in force carries on.
+// survives a crash, a kill or a full disk, and keeps a few older generations in
+// "saves/backups". A file that cannot be read is moved aside, one that had to be repaired
+// is copied aside (both kept for recovery by hand), and the game goes on from the newest
+// good backup when there is one.
+//
+// Only one running copy of the game owns a data folder: the first to save or load there
+// holds an advisory lock on it for as long as it runs. Another copy still reads the
+// save but never writes, so it cannot overwrite the first copy's progress.
 
 #include <cstddef>
 #include <filesystem>
@@ -16,15 +22,27 @@ namespace bakehouse::SerializationManager {
 // No save comes near this; a larger file is not a save of ours and is not read.
 inline constexpr std::size_t kLargestSaveBytes = 64u << 20;
 
-// Writes the record; false, with the reason in the log, when it could not be written.
+// Backups kept: the newest save of each of the last hours, and of each of the last days
+// before them, within a total size.
+inline constexpr int kHourlyBackups = 6;
+inline constexpr int kDailyBackups = 7;
+inline constexpr std::size_t kLargestBackupBytes = 32u << 20;
+
+// Writes the record and refreshes this hour's backup; false, with the reason in the
+// log, when it could not be written or another running copy owns the data folder.
 bool Save(std::string_view saveName, const SaveData& saveData);
 
 // Reads the save. A missing file is first created from the record in force, so a new
-// game reads back a copy of its initial record. Nothing when the file cannot be read or
-// the name is not a plain file name.
+// game reads back a copy of its initial record. A file that cannot be read or had to be
+// repaired gives the newest good backup instead; without one, the repaired record, or
+// nothing when the file cannot be read or the name is not a plain file name.
 std::shared_ptr<SaveData> Load(std::string_view path);
 
-// Where the save of that name lives.
+// Where the save of that name lives, and where its backups go.
 std::filesystem::path SavePath(std::string_view saveName);
+std::filesystem::path BackupFolder();
+
+// Whether this process owns the data folder in force (takes it when nobody holds it).
+bool OwnsDataFolder();
 
 }  // namespace bakehouse::SerializationManager

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <functional>
 #include <string>
 
@@ -107,6 +109,23 @@ TEST_F(DrawListTest, AButtonTintsItsImageByItsState) {
     const Color expected{image.color.r * button.disabledColor.r, image.color.g * button.disabledColor.g,
                          image.color.b * button.disabledColor.b, button.disabledColor.a};
     EXPECT_EQ(Frame().at(0).color, expected);
+}
+
+// A bar fed 0/0, or an image a NaN fill, would hand SDL geometry that is not a number.
+TEST_F(DrawListTest, GeometryThatIsNotANumberIsLeftOut) {
+    GameObject& canvas = AddCanvas("GameCanvas", 0);
+    Slider& bar = Place(canvas, "LevelBar", {0, 0}, {300, 20}).AddComponent<Slider>();
+    bar.SetValue(std::numeric_limits<float>::quiet_NaN());
+    Image& star = Place(canvas, "Star", {0, 100}, {50, 50}).AddComponent<Image>();
+    star.fillAmount = std::numeric_limits<float>::quiet_NaN();
+    GameObject& far = Place(canvas, "Far", {0, 0}, {10, 10});
+    far.transform.localScale = {std::numeric_limits<float>::infinity(), 1, 1};
+    far.AddComponent<Image>();
+    scene.Begin();
+    for (const DrawItem& item : Frame()) {
+        const Vec2 corner = item.toPixels.Apply({item.area.x + item.area.width * item.fill, item.area.y});
+        EXPECT_TRUE(std::isfinite(corner.x) && std::isfinite(corner.y));
+    }
 }
 
 TEST_F(DrawListTest, ListRowsAreClippedToTheListAndLeftOutWhenScrolledAway) {

@@ -4,16 +4,25 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
-#include "support/temp_folder.hpp"
+#include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
+
+#include "state/save_codec.hpp"
+#include "support/save_bytes.hpp"
+#include "support/temp_folder.hpp"
 
 namespace {
 
@@ -39,6 +48,43 @@ Outcome Launch(const std::string& environment, const std::string& arguments, con
     std::stringstream text;
     text << in.rdbuf();
     return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, text.str()};
+}
+
+// Starts the launcher in the background, offscreen and silent, its output into `output`.
+pid_t StartLauncher(const std::vector<std::string>& arguments, const fs::path& output) {
+    const pid_t game = fork();
+    if (game != 0) return game;
+    std::vector<char*> argv{const_cast<char*>("bakehouse")};
+    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    if (!freopen(output.c_str(), "w", stdout) || dup2(STDOUT_FILENO, STDERR_FILENO) < 0) _exit(126);
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    execv(Launcher.c_str(), argv.data());
+    _exit(127);
+}
+
+std::string TextOf(const fs::path& file) {
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+int Occurrences(const std::string& text, const std::string& part) {
+    int count = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+    return count;
+}
+
+// Every file under the saves folder with its bytes.
+std::vector<std::pair<std::string, std::vector<std::uint8_t>>> SavesFolder(const fs::path& saves) {
+    std::vector<std::pair<std::string, std::vector<std::uint8_t>>> files;
+    for (const auto& entry : fs::recursive_directory_iterator(saves))
+        if (entry.is_regular_file())
+            files.emplace_back(fs::relative(entry.path(), saves).string(), bakehouse::testing::FileBytes(entry.path()));
+    std::sort(files.begin(), files.end());
+    return files;
 }
 
 struct LauncherTest : ::testing::Test {
@@ -128,6 +174,91 @@ TEST_F(LauncherTest, WithoutAHomeItAsksForADataFolderAndAMissingTmpdirIsNoMatter
     const Outcome noTmp = Launch("SDL_VIDEODRIVER=offscreen TMPDIR='" + (folder / "missing").string() + "'",
                                  "--run-for 0.5 --data-dir '" + (folder / "data").string() + "'", folder);
     EXPECT_EQ(noTmp.status, 0) << noTmp.output;
+}
+
+// Started from a desktop launcher or a terminal that was closed, the game's stderr is a
+// pipe nobody reads: its log lines must not end it before its first save.
+TEST_F(LauncherTest, AStderrWhoseReaderHasGoneNeitherStopsTheGameNorItsSaves) {
+    const fs::path data = folder / "data";
+    int pipeEnds[2];
+    ASSERT_EQ(pipe(pipeEnds), 0);
+    close(pipeEnds[0]);
+    const pid_t game = fork();
+    ASSERT_GE(game, 0);
+    if (game == 0) {
+        dup2(pipeEnds[1], STDERR_FILENO);
+        dup2(pipeEnds[1], STDOUT_FILENO);
+        signal(SIGPIPE, SIG_DFL);  // as a desktop launcher leaves it
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        execl(Launcher.c_str(), "bakehouse", "--run-for", "6", "--data-dir", data.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(pipeEnds[1]);
+    int status = 0;
+    ASSERT_EQ(waitpid(game, &status, 0), game);
+    EXPECT_FALSE(WIFSIGNALED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_TRUE(fs::exists(data / "saves" / "Save.save")) << "the autosave at five seconds was written";
+}
+
+// Two copies of the game on one data folder used to share one temporary file name, and the
+// second overwrote the first one's progress. The second copy now says so once and writes
+// nothing: the first is frozen while the second runs past an autosave and its quit.
+TEST_F(LauncherTest, ASecondCopyOnTheSameDataFolderSaysSoOnceAndNeverWrites) {
+    const fs::path data = folder / "data";
+    const fs::path saves = data / "saves";
+    const pid_t first = StartLauncher({"--run-for", "60", "--data-dir", data.string()}, folder / "first.txt");
+    ASSERT_GT(first, 0);
+    for (int wait = 0; wait < 400 && !fs::exists(saves / "Save.save"); ++wait) usleep(50'000);
+    ASSERT_TRUE(fs::exists(saves / "Save.save")) << TextOf(folder / "first.txt");
+    ASSERT_EQ(kill(first, SIGSTOP), 0);
+    const auto before = SavesFolder(saves);
+
+    const Outcome second =
+        Launch("SDL_VIDEODRIVER=offscreen", "--run-for 6 --data-dir '" + data.string() + "'", folder);
+    EXPECT_EQ(second.status, 0) << second.output;
+    EXPECT_EQ(Occurrences(second.output, "Another copy of the game is running on the data folder"), 1)
+        << second.output;
+    EXPECT_TRUE(SavesFolder(saves) == before) << "the second copy wrote or removed something in the saves folder";
+
+    kill(first, SIGCONT);
+    kill(first, SIGTERM);
+    int status = 0;
+    ASSERT_EQ(waitpid(first, &status, 0), first);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_NE(bakehouse::testing::FileBytes(saves / "Save.save"), before.front().second)
+        << "the first copy still saves when it quits";
+    EXPECT_EQ(Occurrences(TextOf(folder / "first.txt"), "Another copy"), 0);
+}
+
+// A Level of -9.43e131 and amounts that are not numbers once reached SDL as NaN geometry
+// (the level bar at 0/0) and crashed the sanitizer build inside it.
+TEST_F(LauncherTest, AHostileSaveIsClampedAtLoadAndDrawsAWholeScreen) {
+    const fs::path data = folder / "data";
+    const fs::path shot = folder / "hostile.png";
+    bakehouse::SaveData hostile;
+    hostile.IsNewUser = false;
+    hostile.Level = -9.43e131;
+    hostile.LevelExp = std::numeric_limits<double>::quiet_NaN();
+    hostile.CookieCount = std::numeric_limits<double>::infinity();
+    hostile.CookiePerSecond = -std::numeric_limits<double>::infinity();
+    bakehouse::testing::WriteBytes(data / "saves" / "Save.save", bakehouse::EncodeSaveData(hostile));
+
+    const Outcome run = Launch("SDL_VIDEODRIVER=offscreen",
+                               "--run-for 2 --data-dir '" + data.string() + "' --screenshot '" + shot.string() + "'",
+                               folder);
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("SaveData.Level -9.43e+131 -> 1"), std::string::npos) << run.output;
+    EXPECT_TRUE(fs::exists(data / "saves" / "Save.damaged-1.save"));
+    const auto saved = bakehouse::testing::DecodeFile(data / "saves" / "Save.save");
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->Level, 1);
+    EXPECT_TRUE(std::isfinite(saved->LevelExp) && std::isfinite(saved->CookieCount) &&
+                std::isfinite(saved->CookiePerSecond));
+    SDL_Surface* image = IMG_Load(shot.string().c_str());
+    ASSERT_NE(image, nullptr) << SDL_GetError();
+    SDL_FreeSurface(image);
 }
 
 }  // namespace

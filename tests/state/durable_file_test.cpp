@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/save_bytes.hpp"
 #include "support/temp_folder.hpp"
 
 namespace bakehouse {
@@ -22,12 +23,7 @@ std::string Content(const fs::path& path) {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
-std::vector<std::string> Names(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
+using testing::Names;
 
 class DurableFileTest : public ::testing::Test {
 protected:
@@ -43,20 +39,30 @@ TEST_F(DurableFileTest, ReplacingCreatesTheFoldersAndLeavesOnlyTheLastContent) {
     EXPECT_EQ(Names(file.parent_path()), std::vector<std::string>{"Save.save"});
 }
 
-TEST_F(DurableFileTest, AFailedReplaceKeepsTheOldContentAndSaysWhy) {
+TEST_F(DurableFileTest, NothingLeftAtATemporaryNameIsWrittenThroughOrInTheWay) {
     const fs::path file = temp.path() / "Save.save";
     ASSERT_TRUE(ReplaceFileDurably(file, Bytes("old")));
-    // A link planted at the temporary name is never written through.
+    // What once was the one temporary name of every write: a link to elsewhere, and a
+    // folder, which no clean-up of files removes.
     const fs::path target = temp.path() / "elsewhere";
     fs::create_symlink(target, temp.path() / "Save.save.tmp");
-    std::string error;
-    EXPECT_FALSE(ReplaceFileDurably(file, Bytes("new"), &error));
-    EXPECT_NE(error.find("Save.save.tmp"), std::string::npos) << error;
-    EXPECT_EQ(Content(file), "old");
-    EXPECT_FALSE(fs::exists(target));
-    EXPECT_FALSE(fs::is_symlink(temp.path() / "Save.save.tmp"));  // the temporary name is cleared
-    EXPECT_TRUE(ReplaceFileDurably(file, Bytes("new")));
+    fs::create_directory(temp.path() / "Save.save.tmp-folder");
+    ASSERT_TRUE(ReplaceFileDurably(file, Bytes("new")));
     EXPECT_EQ(Content(file), "new");
+    EXPECT_FALSE(fs::exists(target));
+    EXPECT_EQ(Names(temp.path()), (std::vector<std::string>{"Save.save", "Save.save.tmp", "Save.save.tmp-folder"}));
+
+    EXPECT_EQ(RemoveStaleTemporaries(temp.path()), 1);  // the link; the folder is not a file of ours
+    EXPECT_EQ(Names(temp.path()), (std::vector<std::string>{"Save.save", "Save.save.tmp-folder"}));
+}
+
+TEST_F(DurableFileTest, AFailedReplaceSaysWhyAndLeavesNoTemporaryFile) {
+    const fs::path blocker = temp.path() / "not-a-folder";
+    ASSERT_TRUE(ReplaceFileDurably(blocker, Bytes("x")));
+    std::string error;
+    EXPECT_FALSE(ReplaceFileDurably(blocker / "Save.save", Bytes("new"), &error));
+    EXPECT_NE(error.find("not-a-folder"), std::string::npos) << error;
+    EXPECT_EQ(Names(temp.path()), std::vector<std::string>{"not-a-folder"});
 }
 
 TEST_F(DurableFileTest, ReadingTellsMissingFromFailed) {
@@ -108,6 +114,11 @@ TEST_F(DurableFileTest, MovingAsideNeverReplacesAnEarlierCopy) {
     std::string error;
     EXPECT_FALSE(MoveAside(file, "unreadable", &error));
     EXPECT_FALSE(error.empty());
+
+    ASSERT_TRUE(ReplaceFileDurably(file, Bytes("three")));
+    EXPECT_EQ(KeepCopyAside(file, Bytes("three"), "unreadable"), temp.path() / "Save.unreadable-3.save");
+    EXPECT_EQ(Content(file), "three");
+    EXPECT_EQ(Content(temp.path() / "Save.unreadable-3.save"), "three");
 }
 
 }  // namespace

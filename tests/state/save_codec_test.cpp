@@ -274,6 +274,12 @@ TEST_P(SaveVector, ReadsEveryValueDotNetReadBack) {
     Expect(*record, ReadJson((name + ".json").c_str()), name);
 }
 
+TEST_P(SaveVector, NeedsNoRepair) {
+    SaveRepairs repairs;
+    ASSERT_NE(DecodeSaveData(ReadBytes((std::string(GetParam()) + ".nrbf").c_str()), nullptr, &repairs), nullptr);
+    EXPECT_TRUE(repairs.empty()) << repairs.Describe();
+}
+
 TEST_P(SaveVector, WritesTheDecodedRecordByteForByte) {
     const std::string name = GetParam();
     const std::vector<std::uint8_t> original = ReadBytes((name + ".nrbf").c_str());
@@ -404,6 +410,42 @@ TEST(SaveCodec, ObjectsOfForeignClassesAreNeverBuilt) {
     EXPECT_EQ(baker->Name, "Baker");
     EXPECT_EQ(baker->Level, 0);       // a text where a number belongs is ignored
     EXPECT_EQ(baker->Multiplier, 2);  // missing members keep what construction gives
+}
+
+TEST(SaveCodec, SaysWhatItHadToDrop) {
+    using nrbf::PrimitiveType;
+    ForeignFile file({{"CookieCount", nrbf::PrimitiveTypeInfo(PrimitiveType::Int32)},
+                      {"CheatMode", nrbf::PrimitiveTypeInfo(PrimitiveType::Boolean)},
+                      {"prestigeChips", nrbf::PrimitiveTypeInfo(PrimitiveType::Double)}});
+    file.root->values = {nrbf::Primitive{1000}, nrbf::Primitive{true}, nrbf::Primitive{7.5}};
+    SaveRepairs repairs;
+    ASSERT_NE(DecodeSaveData(file.Bytes(), nullptr, &repairs), nullptr);
+    EXPECT_EQ(repairs.dropped, (std::vector<std::string>{"the member SaveData.CookieCount, of another type",
+                                                         "the unknown member \"CheatMode\" of SaveData"}));
+    EXPECT_EQ(repairs.Describe(),
+              "dropped the member SaveData.CookieCount, of another type, the unknown member \"CheatMode\" of SaveData");
+}
+
+// Another reader rejects a whole file over one invalid sequence in a text.
+TEST(SaveCodec, WritesOnlyValidUtf8) {
+    const struct {
+        std::string text;
+        std::string written;
+    } cases[] = {
+        {"Caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x8D\xAA", "Caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x8D\xAA"},  // kept as it is
+        {"a\xFF" "b", "a\xEF\xBF\xBD" "b"},                       // a byte that is never UTF-8
+        {"\xC3", "\xEF\xBF\xBD"},                              // cut short
+        {"\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD"},              // overlong
+        {"\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},  // a surrogate
+        {"\xF4\x90\x80\x80x", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBDx"},  // beyond U+10FFFF
+    };
+    for (const auto& c : cases) {
+        SaveData record;
+        record.DailyTime = c.text;
+        const auto read = DecodeSaveData(EncodeSaveData(record));
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(read->DailyTime, c.written) << c.text;
+    }
 }
 
 TEST(SaveCodec, RefusesWhatIsNotASaveRecord) {

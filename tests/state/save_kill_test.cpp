@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <random>
 
 #include "engine/platform.hpp"
@@ -21,7 +23,14 @@
 namespace bakehouse {
 namespace {
 
-constexpr int kKills = 250;
+namespace fs = std::filesystem;
+
+// CI kills 250 times; bench/save_kills.sh asks for more through BAKEHOUSE_KILLS.
+int Kills() {
+    const char* asked = std::getenv("BAKEHOUSE_KILLS");
+    const int kills = asked ? std::atoi(asked) : 0;
+    return kills > 0 ? kills : 250;
+}
 
 // Records of the child differ in size from one save to the next, and their members agree
 // with each other, so a save mixed from two writes would show.
@@ -75,9 +84,13 @@ TEST(SaveUnderKill, EveryKillLeavesAWholeSave) {
     const SaveTimes times = MeasureSaveTimes();
     ASSERT_TRUE(SerializationManager::Save("Save", *RecordNumber(0)));
     std::mt19937 random(20261223);
+    const int kKills = Kills();
     int lastNumber = 0;
     int kills = 0;
     int killedMidWrite = 0;
+    int unreadable = 0;
+    int older = 0;
+    int leftover = 0;
     for (int round = 0; round < kKills; ++round) {
         int progress[2];
         ASSERT_EQ(pipe(progress), 0);
@@ -107,23 +120,37 @@ TEST(SaveUnderKill, EveryKillLeavesAWholeSave) {
         close(progress[0]);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped by itself, status " << status;
         ++kills;
-        // The temporary file lives from the start of a write to the rename that ends it.
-        std::error_code ignored;
-        if (std::filesystem::exists(SerializationManager::SavePath("Save").string() + ".tmp", ignored)) ++killedMidWrite;
+        // A temporary file lives from the start of a write to the rename that ends it; the
+        // next start clears what a killed write left, and nothing may stay after that.
+        const fs::path saves = SerializationManager::SavePath("Save").parent_path();
+        if (RemoveStaleTemporaries(saves) + RemoveStaleTemporaries(SerializationManager::BackupFolder()) > 0)
+            ++killedMidWrite;
+        for (const fs::path& folder : {saves, SerializationManager::BackupFolder()})
+            for (const auto& entry : fs::directory_iterator(folder))
+                if (entry.path().filename().string().find(".tmp") != std::string::npos) ++leftover;
 
         const FileContent file = ReadWholeFile(SerializationManager::SavePath("Save"), 1 << 20);
-        ASSERT_EQ(file.outcome, FileContent::Outcome::Read) << "after kill " << kills;
         std::string error;
-        const auto record = DecodeSaveData(file.bytes, &error);
-        ASSERT_TRUE(record) << "after kill " << kills << ": " << error;
-        ASSERT_TRUE(Consistent(*record)) << "after kill " << kills;
-        ASSERT_GE(static_cast<int>(record->CookieCount), lastNumber) << "an older save came back";
+        const auto record = file.outcome == FileContent::Outcome::Read ? DecodeSaveData(file.bytes, &error) : nullptr;
+        if (!record || !Consistent(*record)) {
+            ++unreadable;
+            ADD_FAILURE() << "after kill " << kills << ": " << (record ? "a save mixed from two writes" : error);
+            continue;
+        }
+        if (static_cast<int>(record->CookieCount) < lastNumber) ++older;
         lastNumber = static_cast<int>(record->CookieCount);
     }
     EXPECT_EQ(kills, kKills);
+    EXPECT_EQ(unreadable, 0) << "saves that did not read whole after a kill";
+    EXPECT_EQ(older, 0) << "saves older than the one before the kill";
+    EXPECT_EQ(leftover, 0) << "temporary files left after the clean-up";
     EXPECT_GT(lastNumber, kKills / 2) << "the children saved too rarely for the kills to land inside saves";
+    RecordProperty("kills", kills);
     RecordProperty("saves_survived", lastNumber);
     RecordProperty("killed_mid_write", killedMidWrite);
+    RecordProperty("unreadable_saves", unreadable);
+    RecordProperty("older_progress", older);
+    RecordProperty("leftover_temporary_files", leftover);
     EXPECT_GT(killedMidWrite, kKills / 10) << "too few kills landed while a save was being written";
 }
 

@@ -16,6 +16,7 @@
 #include "state/durable_file.hpp"
 #include "state/save_codec.hpp"
 #include "support/sample_record.hpp"
+#include "support/save_bytes.hpp"
 #include "support/temp_folder.hpp"
 
 namespace bakehouse {
@@ -23,23 +24,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<std::string> Names(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
+using testing::Names;
 
-std::vector<std::uint8_t> FileBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-void WriteBytes(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
-}
+using testing::FileBytes;
+using testing::WriteBytes;
 
 class SerializationManagerTest : public ::testing::Test {
 protected:
@@ -66,7 +54,7 @@ TEST_F(SerializationManagerTest, TheFirstSaveCreatesTheSavesFolder) {
     ASSERT_FALSE(fs::exists(saves));
     EXPECT_TRUE(SerializationManager::Save("Save", SaveData::current()));
     EXPECT_EQ(SerializationManager::SavePath("Save"), saves / "Save.save");
-    EXPECT_EQ(Names(saves), std::vector<std::string>{"Save.save"});
+    EXPECT_EQ(Names(saves), (std::vector<std::string>{"Save.save", "backups"}));
 }
 
 TEST_F(SerializationManagerTest, AMissingSaveIsCreatedFromTheRecordInForceAndReadBack) {
@@ -92,7 +80,7 @@ TEST_F(SerializationManagerTest, SaveThenLoadGivesBackEveryMember) {
 TEST_F(SerializationManagerTest, ASecondSaveLeavesOnlyTheSecondRecord) {
     ASSERT_TRUE(SerializationManager::Save("Save", *testing::PlayedRecord(1, 15)));
     ASSERT_TRUE(SerializationManager::Save("Save", *testing::PlayedRecord(2, 3)));
-    EXPECT_EQ(Names(saves), std::vector<std::string>{"Save.save"});
+    EXPECT_EQ(Names(saves), (std::vector<std::string>{"Save.save", "backups"}));
     EXPECT_EQ(SerializationManager::Load("Save")->CookieCount, 2);
 }
 
@@ -188,7 +176,7 @@ TEST_F(SerializationManagerTest, AWriteErrorPartWayKeepsThePreviousSaveAndReport
     }
     EXPECT_EQ(ErrorsContaining("The game could not be saved: cannot write"), 1);
     EXPECT_EQ(FileBytes(saves / "Save.save"), before);
-    EXPECT_EQ(Names(saves), std::vector<std::string>{"Save.save"});
+    EXPECT_EQ(Names(saves), (std::vector<std::string>{"Save.save", "backups"}));
     EXPECT_TRUE(SameContent(*SerializationManager::Load("Save"), *previous));
 
     EXPECT_TRUE(SerializationManager::Save("Save", *larger));  // the next autosave goes on
@@ -244,7 +232,7 @@ TEST_F(SerializationManagerTest, AFullDiskKeepsThePreviousSaveAndReportsFalse) {
     EXPECT_FALSE(SerializationManager::Save("Save", *testing::PlayedRecord(2, 40)));
     EXPECT_EQ(ErrorsContaining("No space left on device"), 1);
     EXPECT_EQ(FileBytes(save), before);
-    EXPECT_EQ(Names(save.parent_path()), std::vector<std::string>{"Save.save"});
+    EXPECT_EQ(Names(save.parent_path()), (std::vector<std::string>{"Save.save", "backups"}));
     EXPECT_TRUE(SameContent(*SerializationManager::Load("Save"), *previous));
 
     fs::remove(data.path() / "disk" / "filler");

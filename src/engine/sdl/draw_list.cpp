@@ -163,6 +163,12 @@ DrawList BuildDrawList(const Scene& scene, const Viewport& viewport) {
         if (const Slider* slider = object->GetComponent<Slider>()) AddSlider(*slider, at, list);
         if (const Text* text = object->GetComponent<Text>()) AddText(*text, at, list);
     }
+    // Geometry that is not a number or infinite (a widget fed a 0/0) is never handed to SDL.
+    std::erase_if(list, [](const DrawItem& item) {
+        const Affine2D& m = item.toPixels;
+        const Rect& r = item.area;
+        return !std::isfinite(m.a + m.b + m.c + m.d + m.tx + m.ty + r.x + r.y + r.width + r.height + item.fill);
+    });
     return list;
 }
 

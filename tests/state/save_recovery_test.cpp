@@ -1,0 +1,338 @@
+// What the local save does when the file is not what the last save wrote: two copies of
+// the game on one folder, leftovers of killed writes, a damaged or unreadable file, and
+// the backups that stand in for it.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <fstream>
+
+#include "engine/clock.hpp"
+#include "engine/platform.hpp"
+#include "state/durable_file.hpp"
+#include "state/save_codec.hpp"
+#include "state/serialization_manager.hpp"
+#include "support/sample_record.hpp"
+#include "support/save_bytes.hpp"
+#include "support/temp_folder.hpp"
+
+namespace bakehouse {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::FileBytes;
+using testing::WriteBytes;
+
+using testing::Names;
+
+class SaveRecoveryTest : public ::testing::Test {
+protected:
+    // 2026-12-23 15:04:05 UTC
+    static constexpr double kWallStart = 1798038245;
+
+    testing::TempFolder data;
+    engine::Log::Capture log;
+    std::shared_ptr<engine::FakeWallClock> wall = std::make_shared<engine::FakeWallClock>(kWallStart);
+    fs::path saves;
+    fs::path backups;
+
+    void SetUp() override {
+        engine::ResetProcessState();
+        engine::DataFolder::Set(data.path());
+        engine::Time::UseWallClock(wall);
+        saves = data.path() / "saves";
+        backups = saves / "backups";
+    }
+    void TearDown() override { engine::ResetProcessState(); }
+
+    bool Logged(const std::string& part) const {
+        return std::any_of(log.entries().begin(), log.entries().end(),
+                           [&](const engine::Log::Entry& entry) { return entry.line.find(part) != std::string::npos; });
+    }
+};
+
+// Two processes write the same file as fast as they can while a third reads it: with one
+// shared temporary name, one writer's truncation lands between the other's write and
+// rename, and the file ends short or empty.
+TEST_F(SaveRecoveryTest, TwoProcessesReplacingOneFileNeverLeaveItPartWritten) {
+    const fs::path file = saves / "Save.save";
+    const std::vector<std::uint8_t> first(20000, 'a');
+    const std::vector<std::uint8_t> second(30000, 'b');
+    ASSERT_TRUE(ReplaceFileDurably(file, first));
+    pid_t writers[2];
+    for (int i = 0; i < 2; ++i) {
+        writers[i] = fork();
+        ASSERT_GE(writers[i], 0);
+        if (writers[i] == 0)
+            for (;;) ReplaceFileDurably(file, i == 0 ? first : second);
+    }
+    int partial = 0;
+    for (int read = 0; read < 3000; ++read) {
+        const FileContent content = ReadWholeFile(file, 1 << 20);
+        if (content.outcome != FileContent::Outcome::Read || (content.bytes != first && content.bytes != second))
+            ++partial;
+    }
+    for (const pid_t writer : writers) {
+        kill(writer, SIGKILL);
+        waitpid(writer, nullptr, 0);
+    }
+    EXPECT_EQ(partial, 0);
+    EXPECT_EQ(RemoveStaleTemporaries(saves) >= 0, true);
+    EXPECT_EQ(Names(saves), std::vector<std::string>{"Save.save"}) << "the killed writers' files are cleared";
+}
+
+// A second copy of the game on the same data folder reads the save but never writes it.
+TEST_F(SaveRecoveryTest, OnlyTheFirstRunningCopyOwnsTheDataFolder) {
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t first = fork();
+    ASSERT_GE(first, 0);
+    if (first == 0) {
+        const bool saved = SerializationManager::Save("Save", *testing::PlayedRecord(1));
+        const char answer = saved ? 1 : 0;
+        if (write(ready[1], &answer, 1) != 1) _exit(3);
+        pause();
+        _exit(0);
+    }
+    char answer = 0;
+    ASSERT_EQ(read(ready[0], &answer, 1), 1);
+    ASSERT_EQ(answer, 1) << "the first copy saves";
+
+    EXPECT_FALSE(SerializationManager::OwnsDataFolder());
+    EXPECT_FALSE(SerializationManager::Save("Save", *testing::PlayedRecord(2)));
+    EXPECT_TRUE(Logged("Another copy of the game is running on the data folder"));
+    const auto read = SerializationManager::Load("Save");
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->CookieCount, 1) << "the second copy still reads the save";
+
+    kill(first, SIGKILL);
+    waitpid(first, nullptr, 0);
+    EXPECT_FALSE(SerializationManager::Save("Save", *testing::PlayedRecord(2)))
+        << "the copy that started second stays a reader, or it would overwrite the first copy's last save";
+    const pid_t later = fork();
+    ASSERT_GE(later, 0);
+    if (later == 0) {
+        // A process of its own, as a new start is: it forgets this test's refused claim.
+        const testing::TempFolder elsewhere;
+        engine::DataFolder::Set(elsewhere.path());
+        SerializationManager::OwnsDataFolder();
+        engine::DataFolder::Set(data.path());
+        _exit(SerializationManager::Save("Save", *testing::PlayedRecord(3)) ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(later, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a copy started after the first quit owns it";
+    close(ready[0]);
+    close(ready[1]);
+}
+
+TEST_F(SaveRecoveryTest, AFolderAtTheOldTemporaryNameNeverBlocksSaving) {
+    fs::create_directories(saves / "Save.save.tmp");
+    for (int number = 1; number <= 3; ++number)
+        ASSERT_TRUE(SerializationManager::Save("Save", *testing::PlayedRecord(number)));
+    EXPECT_EQ(SerializationManager::Load("Save")->CookieCount, 3);
+    EXPECT_TRUE(fs::is_directory(saves / "Save.save.tmp")) << "not a file of the game's, so left alone";
+}
+
+TEST_F(SaveRecoveryTest, TheCopyThatTakesTheFolderClearsWhatKilledWritesLeft) {
+    WriteBytes(saves / "Save.save.tmp-4242-7", {1, 2, 3});
+    WriteBytes(saves / "Save.save.tmp", {1, 2, 3});
+    WriteBytes(backups / "Save-20261223-14.save.tmp-4242-8", {1, 2});
+    ASSERT_TRUE(SerializationManager::Save("Save", *testing::PlayedRecord(1)));
+    EXPECT_EQ(Names(saves), (std::vector<std::string>{"Save.save", "backups"}));
+    EXPECT_EQ(Names(backups), std::vector<std::string>{"Save-20261223-15.save"});
+    EXPECT_TRUE(Logged("Removed 3 temporary files"));
+}
+
+// A flipped bit in a member name, in a class name, in a type: the load goes on with what
+// it could read, but the file is copied aside before the next save overwrites it.
+struct Damage {
+    const char* name;
+    const char* text;  // a length-prefixed name in the stream, whose last letter is flipped
+    const char* dropped;
+};
+
+class DamagedSave : public SaveRecoveryTest, public ::testing::WithParamInterface<Damage> {};
+
+TEST_P(DamagedSave, IsCopiedAsideLoggedAndRepaired) {
+    const auto played = testing::PlayedRecord(5000);
+    std::vector<std::uint8_t> bytes = EncodeSaveData(*played);
+    ASSERT_TRUE(testing::FlipLastBitOfName(bytes, GetParam().text));
+    WriteBytes(saves / "Save.save", bytes);
+
+    const auto loaded = SerializationManager::Load("Save");
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(FileBytes(saves / "Save.damaged-1.save"), bytes);
+    EXPECT_TRUE(Logged(GetParam().dropped)) << "the log says what was dropped";
+    EXPECT_TRUE(Logged("the game goes on with the repaired record"));
+    EXPECT_EQ(loaded->Level, played->Level) << "what could be read is kept";
+
+    // The repaired record is the save now: loading again finds nothing more to repair.
+    ASSERT_TRUE(SerializationManager::Load("Save"));
+    EXPECT_FALSE(fs::exists(saves / "Save.damaged-2.save"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Flips, DamagedSave,
+    ::testing::Values(Damage{"MemberName", "CookieDoughCount", "the unknown member \"CookieDoughCounu\" of SaveData"},
+                      Damage{"ElementMemberName", "StatisticProgress",
+                             "the unknown member \"StatisticProgresr\" of StatisticElement"},
+                      Damage{"ClassName", "StatisticElement",
+                             "an object of the unknown class \"StatisticElemenu\" in SaveData.statisticElements"}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(SaveRecoveryTest, AnOlderBuildsSaveWithoutSomeMembersIsNoDamage) {
+    SaveData older;
+    older.CookieCount = 10;
+    std::vector<std::uint8_t> bytes = EncodeSaveData(older);
+    SaveRepairs repairs;
+    ASSERT_TRUE(DecodeSaveData(bytes, nullptr, &repairs));
+    EXPECT_TRUE(repairs.empty()) << repairs.Describe();
+}
+
+TEST_F(SaveRecoveryTest, HostileValuesAreClampedAtLoadAndLogged) {
+    auto hostile = testing::PlayedRecord(1);
+    hostile->Level = -9.43e131;
+    hostile->CookieCount = std::numeric_limits<double>::quiet_NaN();
+    hostile->CookieDoughCount = std::numeric_limits<double>::infinity();
+    hostile->playTimeLocal = -5;
+    hostile->LoginStreak = -3;
+    (*hostile->shopElements)[2]->Level = 1e300;
+    WriteBytes(saves / "Save.save", EncodeSaveData(*hostile));
+
+    const auto loaded = SerializationManager::Load("Save");
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->Level, 1);
+    EXPECT_EQ(loaded->CookieCount, 0);
+    EXPECT_EQ(loaded->CookieDoughCount, std::numeric_limits<double>::max());
+    EXPECT_EQ(loaded->playTimeLocal, 0);
+    EXPECT_EQ(loaded->LoginStreak, 0);
+    EXPECT_EQ((*loaded->shopElements)[2]->Level, 1e6);
+    EXPECT_EQ(loaded->CookiePerSecond, 12.5) << "values in range stay";
+    EXPECT_TRUE(Logged("clamped SaveData.CookieCount nan -> 0, SaveData.CookieDoughCount inf -> 1.79769e+308, "
+                       "SaveData.Level -9.43e+131 -> 1"));
+    EXPECT_TRUE(fs::exists(saves / "Save.damaged-1.save"));
+}
+
+TEST_F(SaveRecoveryTest, BackupsKeepTheLastHoursAndDaysWithinBounds) {
+    // A save every half hour for ten days.
+    for (int minute = 0; minute < 10 * 24 * 60; minute += 30) {
+        wall->Set(kWallStart + minute * 60.0);
+        ASSERT_TRUE(SerializationManager::Save("Save", *testing::PlayedRecord(minute)));
+    }
+    // The last save at 2027-01-02 14:34:05: hours 09 to 14 of the last day, and the
+    // newest of each of the seven days before it.
+    EXPECT_EQ(Names(backups),
+              (std::vector<std::string>{"Save-20261226-23.save", "Save-20261227-23.save", "Save-20261228-23.save",
+                                        "Save-20261229-23.save", "Save-20261230-23.save", "Save-20261231-23.save",
+                                        "Save-20270101-23.save", "Save-20270102-09.save", "Save-20270102-10.save",
+                                        "Save-20270102-11.save", "Save-20270102-12.save", "Save-20270102-13.save",
+                                        "Save-20270102-14.save"}));
+    EXPECT_EQ(SerializationManager::Load("Save")->CookieCount, 10 * 24 * 60 - 30);
+    EXPECT_EQ(SerializationManager::Load("Save")->CookieCount,
+              testing::DecodeFile(backups / "Save-20270102-14.save")->CookieCount)
+        << "the newest backup is the newest save";
+}
+
+TEST_F(SaveRecoveryTest, ABackupStampedFarAheadOfTheClockIsDropped) {
+    wall->Set(kWallStart + 80.0 * 365 * 86400);  // a trip to the future
+    ASSERT_TRUE(SerializationManager::Save("Save", *testing::PlayedRecord(1)));
+    wall->Set(kWallStart);
+    ASSERT_TRUE(SerializationManager::Save("Save", *testing::PlayedRecord(2)));
+    EXPECT_EQ(Names(backups), std::vector<std::string>{"Save-20261223-15.save"});
+}
+
+// A save that cannot be read, or had to be repaired, gives way to the newest backup that
+// reads whole; the log says which file failed and why, and which backup took its place.
+struct Unusable {
+    const char* name;
+    void (*spoil)(const fs::path& save);
+    const char* why;
+};
+
+class UnusableSave : public SaveRecoveryTest, public ::testing::WithParamInterface<Unusable> {};
+
+TEST_P(UnusableSave, GivesWayToTheNewestGoodBackup) {
+    ASSERT_TRUE(SerializationManager::Save("Save", *testing::PlayedRecord(1)));
+    wall->Advance(3600);
+    ASSERT_TRUE(SerializationManager::Save("Save", *testing::PlayedRecord(2)));
+    // The newest backup is damaged too: the one before it serves.
+    wall->Advance(3600);
+    std::vector<std::uint8_t> flipped = EncodeSaveData(*testing::PlayedRecord(3));
+    ASSERT_TRUE(testing::FlipLastBitOfName(flipped, "CookieDoughCount"));
+    WriteBytes(backups / "Save-20261223-17.save", flipped);
+
+    GetParam().spoil(saves / "Save.save");
+    const auto loaded = SerializationManager::Load("Save");
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->CookieCount, 2);
+    EXPECT_TRUE(Logged(GetParam().why));
+    EXPECT_TRUE(Logged("The game goes on from the backup " + (backups / "Save-20261223-16.save").string()));
+    EXPECT_EQ(SerializationManager::Load("Save")->CookieCount, 2) << "the backup is the save now";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Spoils, UnusableSave,
+    ::testing::Values(
+        Unusable{"Garbage", [](const fs::path& save) { WriteBytes(save, {0, 1, 0, 0, 0, 0xff, 0x42}); },
+                 "cannot be read"},
+        Unusable{"Truncated",
+                 [](const fs::path& save) {
+                     auto bytes = FileBytes(save);
+                     bytes.resize(bytes.size() / 2);
+                     WriteBytes(save, bytes);
+                 },
+                 "cannot be read"},
+        Unusable{"NoFile",
+                 [](const fs::path& save) {
+                     fs::remove(save);
+                     fs::create_directory(save);
+                 },
+                 "is not a regular file"},
+        Unusable{"Damaged",
+                 [](const fs::path& save) {
+                     auto bytes = FileBytes(save);
+                     ASSERT_TRUE(testing::FlipLastBitOfName(bytes, "StatisticProgress"));
+                     WriteBytes(save, bytes);
+                 },
+                 "had to be repaired"}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+// As a player's account, not the superuser's, so that a file without read permission
+// cannot be opened (EACCES).
+TEST_F(SaveRecoveryTest, ASaveThatCannotBeOpenedGivesWayToTheNewestBackup) {
+    const pid_t player = fork();
+    ASSERT_GE(player, 0);
+    if (player == 0) {
+        if (getuid() == 0) {
+            std::error_code ignored;
+            fs::permissions(data.path(), fs::perms::all, ignored);
+            if (setuid(65534) != 0) _exit(10);
+        }
+        engine::Log::Capture childLog;
+        if (!SerializationManager::Save("Save", *testing::PlayedRecord(1))) _exit(11);
+        wall->Advance(3600);
+        if (!SerializationManager::Save("Save", *testing::PlayedRecord(2))) _exit(12);
+        if (chmod(SerializationManager::SavePath("Save").c_str(), 0) != 0) _exit(13);
+        const auto loaded = SerializationManager::Load("Save");
+        if (!loaded || loaded->CookieCount != 2) _exit(14);
+        const auto said = [&](const std::string& part) {
+            return std::any_of(childLog.entries().begin(), childLog.entries().end(),
+                               [&](const auto& entry) { return entry.line.find(part) != std::string::npos; });
+        };
+        if (!said("Permission denied") || !said("Save.save")) _exit(15);
+        if (!said("The game goes on from the backup")) _exit(16);
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(player, &status, 0), player);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "see the step numbered in the child";
+}
+
+}  // namespace
+}  // namespace bakehouse

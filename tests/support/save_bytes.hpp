@@ -1,0 +1,54 @@
+#pragma once
+// Save files as bytes on disk, and the one-bit damage a disk or a copy can do to them.
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include "state/save_codec.hpp"
+
+namespace bakehouse::testing {
+
+// The names in a folder, sorted; none when it does not exist.
+inline std::vector<std::string> Names(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ignored))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+inline std::vector<std::uint8_t> FileBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+inline void WriteBytes(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+inline std::shared_ptr<SaveData> DecodeFile(const std::filesystem::path& path) { return DecodeSaveData(FileBytes(path)); }
+
+// Flips the lowest bit of the last letter of every length-prefixed `name` in the stream
+// (a member or class name as the stream spells it); false when there is none.
+inline bool FlipLastBitOfName(std::vector<std::uint8_t>& bytes, std::string_view name) {
+    bool flipped = false;
+    for (std::size_t at = 1; at + name.size() <= bytes.size(); ++at) {
+        if (static_cast<std::size_t>(bytes[at - 1]) != name.size() || std::string_view(reinterpret_cast<const char*>(&bytes[at]), name.size()) != name)
+            continue;
+        bytes[at + name.size() - 1] ^= 1;
+        flipped = true;
+    }
+    return flipped;
+}
+
+}  // namespace bakehouse::testing
