@@ -60,7 +60,11 @@ engine::Routine AdManager::StartPowerUpTimer() {
     const std::int64_t end = std::int64_t{SaveData::current().PowerUpActivatedTime} + PowerUpDurationSeconds;
     // A kind that is none of the four (no bonus, or a damaged save) has no time left.
     std::int64_t left = IsBonusKind(SaveData::current().PowerUp) ? end - now() : 0;
-    if (gameScreenUI) gameScreenUI->UpdatePowerUp();
+    if (gameScreenUI) {
+        gameScreenUI->UpdatePowerUp();
+        // A bonus still running from before a restart shows with its countdown at once.
+        if (left > 0) gameScreenUI->ShowAdBonusCanvas();
+    }
     for (;;) {
         if (left <= 0) {
             SaveData::current().PowerUp = NoBonus;
