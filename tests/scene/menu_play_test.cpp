@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/audio.hpp"
+#include "engine/back_event.hpp"
 #include "engine/clock.hpp"
 #include "engine/platform.hpp"
 #include "progress/achievement_element_item_controller.hpp"
@@ -107,26 +108,38 @@ TEST_F(MenuPlay, TheMenuAndShopButtonsAnswerWhileAnItemsScreenIsOpen) {
     }
 }
 
-// Quick taps in every order over the menu, the shop, the items and their close buttons:
-// whatever the order and the gaps, the menu's flag, its canvas, the shop and the items
+// Quick taps in every order over the menu, the shop, the items and their close buttons,
+// and presses of the back key: whatever the order and the gaps, the menu's flag, its canvas, the shop and the items
 // stay in step, and once the taps stop the menu's dots follow the flags again.
 TEST_F(MenuPlay, RandomQuickTapsNeverPutTheMenuAndTheShopOutOfStep) {
     auto* shop = scene->FindObjectOfType<ShopScreenUI>();
     ASSERT_NE(shop, nullptr);
     // Where the player's fingers land: the buttons' places with the sheet and the windows
     // at rest, whatever is drawn there at the moment of the tap.
-    Tap("MenuButton");
-    Tap("MarketItem");
-    Run(0.3);
     std::vector<engine::Vec2> places;
-    for (const char* name : {"MenuButton", "ShopButton", "MarketItem", "DailyItem", "InformationItem"})
+    for (const char* name : {"MenuButton", "ShopButton"})
         places.push_back(testing::ScreenCentreOf(*scene, *scene->Find(name)));
-    for (const char* canvas : {"CookieMarketCanvas", "DailyCanvas", "InformationCanvas"}) {
-        const engine::Vec2 centre = testing::ScreenCentreOf(*scene, *scene->Find(canvas)->FindChild("CloseButton"));
-        places.push_back(centre);
-    }
     Tap("MenuButton");
+    Run(0.3);
+    for (const ItemLook& item : Items) {
+        places.push_back(testing::ScreenCentreOf(*scene, *scene->Find(item.tile)));
+        Tap(item.tile);
+        Run(0.3);
+        ASSERT_TRUE(Shown(item.canvas)) << item.canvas;
+        const engine::GameObject& close = *scene->Find(item.canvas)->FindChild("CloseButton");
+        places.push_back(testing::ScreenCentreOf(*scene, close));
+        testing::TapCentreOf(*scene, close);
+        Run(0.3);
+        ASSERT_FALSE(Shown(item.canvas)) << item.canvas;
+    }
+    Tap("ShopButton");
+    Run(0.3);
+    places.push_back(testing::ScreenCentreOf(*scene, *scene->Find("ShopCloseButton")));
+    Tap("ShopCloseButton");
     Run(0.5);
+    ASSERT_FALSE(Shown("ShopCanvas"));
+    ASSERT_FALSE(Shown("MenuCanvas"));
+    const std::size_t backKey = places.size();
 
     const auto canvasOn = [this](const char* name) { return Shown(name); };
     const auto checkInStep = [&](const std::string& story) {
@@ -150,9 +163,12 @@ TEST_F(MenuPlay, RandomQuickTapsNeverPutTheMenuAndTheShopOutOfStep) {
         std::string story = "sequence " + std::to_string(sequence) + ":";
         const int taps = 2 + static_cast<int>(chance() % 5);
         for (int tap = 0; tap < taps; ++tap) {
-            const std::size_t place = chance() % places.size();
+            const std::size_t place = chance() % (places.size() + 1);
             story += " " + std::to_string(place);
-            testing::TapAt(*scene, places[place]);
+            if (place == backKey)
+                engine::SendBack(*scene);
+            else
+                testing::TapAt(*scene, places[place]);
             ASSERT_NO_FATAL_FAILURE(checkInStep(story));
             Step(gaps[chance() % gaps.size()]);
             ASSERT_NO_FATAL_FAILURE(checkInStep(story));
