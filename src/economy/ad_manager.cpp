@@ -65,7 +65,11 @@ engine::Routine AdManager::StartPowerUpTimer() {
     if (running && record.PowerUpActivatedTime > now()) record.PowerUpActivatedTime = static_cast<int>(now());
     const std::int64_t end = std::int64_t{record.PowerUpActivatedTime} + PowerUpDurationSeconds;
     std::int64_t left = running ? end - now() : 0;
-    if (gameScreenUI) gameScreenUI->UpdatePowerUp();
+    if (gameScreenUI) {
+        gameScreenUI->UpdatePowerUp();
+        // A bonus still running from before a restart shows with its countdown at once.
+        if (left > 0) gameScreenUI->ShowAdBonusCanvas();
+    }
     for (;;) {
         if (left <= 0) {
             SaveData::current().PowerUp = NoBonus;

@@ -55,7 +55,8 @@ Routine Animator::Run(const AnimationClip* clip) {
 
 void Animator::Apply(const AnimationClip& clip, double time) {
     for (const AnimationTrack& track : clip.tracks) {
-        GameObject* target = track.target.empty() ? &gameObject() : gameObject().FindChild(track.target);
+        const bool own = track.target.empty() || track.target == gameObject().name();
+        GameObject* target = own ? &gameObject() : gameObject().FindChild(track.target);
         if (!target) continue;
         const float value = Sample(track.keys, time);
         Transform& t = target->transform;

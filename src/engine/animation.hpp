@@ -16,7 +16,8 @@ struct Keyframe {
 };
 
 struct AnimationTrack {
-    // Name of the descendant it moves; empty moves the animator's own object.
+    // Name of the object it moves: the animator's own object (also when empty, or when the
+    // name is its own) or else a descendant of it.
     std::string target;
     AnimatedProperty property;
     std::vector<Keyframe> keys;  // in time order; values between keys are linear

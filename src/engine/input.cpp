@@ -27,6 +27,15 @@ bool TakesPointer(const GameObject& object) {
     return false;
 }
 
+bool Covers(const GameObject& object, Vec2 point) {
+    const Rect r = object.WorldRect();
+    if (!r.Contains(point)) return false;
+    if (!object.GetComponent<RoundHitArea>()) return true;
+    const float dx = (point.x - r.x) / r.width * 2 - 1;
+    const float dy = (point.y - r.y) / r.height * 2 - 1;
+    return dx * dx + dy * dy <= 1;
+}
+
 // Lists clip their rows: a row scrolled out of view takes no taps.
 bool InsideClippingLists(const GameObject& object, Vec2 point) {
     for (const GameObject* parent = object.parent(); parent; parent = parent->parent())
@@ -52,7 +61,7 @@ GameObject* PointerInput::HitTest(Vec2 screen) const {
     const auto order = scene_.DrawOrder();
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
         GameObject* object = *it;
-        if (TakesPointer(*object) && object->WorldRect().Contains(point) && InsideClippingLists(*object, point))
+        if (TakesPointer(*object) && Covers(*object, point) && InsideClippingLists(*object, point))
             return object;
     }
     return nullptr;

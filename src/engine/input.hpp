@@ -15,6 +15,10 @@ class Scene;
 class Button;
 class ScrollView;
 
+// Put on an object that takes the pointer, it narrows the object's hit area from its
+// rectangle to the ellipse inscribed in it: a round button is not pressed in its corners.
+class RoundHitArea : public Component {};
+
 class PointerInput {
 public:
     static constexpr int Mouse = -1;

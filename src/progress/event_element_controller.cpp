@@ -10,6 +10,7 @@
 #include "engine/scene.hpp"
 #include "progress/daily_rates.hpp"
 #include "progress/event_element_item_controller.hpp"
+#include "progress/event_screen_ui.hpp"
 #include "progress/event_screen_ui_mechanics.hpp"
 #include "progress/scene_lookup.hpp"
 #include "state/element_tables.hpp"
@@ -49,6 +50,18 @@ Text LeftText(double requirement) {
     char text[48];
     std::snprintf(text, sizeof text, "%.15g left", requirement);
     return text;
+}
+
+// The daily dots tell of an objective of the day's set that is complete and not yet
+// collected; a new set answers that afresh, or the dots stay lit with nothing to collect.
+void RecomputeDailyNotification() {
+    const SaveData& record = SaveData::current();
+    bool waiting = false;
+    if (record.eventsAssigned)
+        for (const int id : *record.eventsAssigned)
+            if (const EventElement* event = ElementAt(record.eventElements, id))
+                waiting = waiting || (!event->EventClaimed && event->EventProgress >= event->EventBaseRequirement);
+    EventScreenUI::SetNotifying(waiting);
 }
 
 }  // namespace
@@ -98,6 +111,7 @@ void EventElementController::AssignThreeRandomEventsStatic() {
         slot = drawn;
     }
     SaveData::current().eventsAssigned = std::vector<int>(taken.begin(), taken.end());
+    RecomputeDailyNotification();
 }
 
 void EventElementController::ReInitializeEvents() {
@@ -108,6 +122,7 @@ void EventElementController::ReInitializeEvents() {
     if (!record.eventElements) {
         AssignThreeRandomEvents();
         record.eventElements = std::move(fresh);
+        RecomputeDailyNotification();
         return;
     }
     const DateTime today = PlayerProperties::GetDateTimeAtMidnight();
@@ -118,6 +133,7 @@ void EventElementController::ReInitializeEvents() {
     AssignThreeRandomEvents();
     record.eventElements = std::move(fresh);
     record.DailyTime = today.ToShortDateString();
+    RecomputeDailyNotification();
 }
 
 void EventElementController::CompareSavedToDefaultArray() {

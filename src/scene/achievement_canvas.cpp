@@ -45,7 +45,8 @@ AchievementScreenUI& BuildAchievementCanvas(engine::Scene& scene) {
         start->achievementElementController = &controller;
         start->achievementScreenUIMechanics = &mechanics;
     }
-    mechanics.MenuSounds = &ui::SceneSound(scene, "ClaimSound", "chime");
+    // The claim chime is one of the sources the sound level sets.
+    mechanics.MenuSounds = &ui::SceneSound(scene, "ButtonBuy1", "chime");
 
     engine::GameObject& canvas = AddScreenCanvas(scene, "AchievementCanvas", SCREEN_SORT_ORDER);
     auto& screen = canvas.AddComponent<AchievementScreenUI>();

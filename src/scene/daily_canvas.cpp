@@ -85,7 +85,7 @@ void BuildLoginPage(engine::GameObject& page, EventScreenUI& screen, EventScreen
     cookies.AddListener([&mechanics] { mechanics.LoginCookie(); });
     dough.AddListener([&mechanics] { mechanics.LoginDough(); });
     screen.LoginStreakRewardButtons = {&cookies, &dough};
-    AddTextFromTop(page, "ChoiceHint", "A new reward arrives with every new day.", 16, 596, {460, 24},
+    AddTextFromTop(page, "ChoiceHint", "A new reward arrives with every new day.", 16, 586, {460, 24},
                    palette::Crust);
 }
 
@@ -117,7 +117,8 @@ EventScreenUI& BuildDailyCanvas(engine::Scene& scene) {
     engine::GameObject& logic = ui::FindOrAddRoot(scene, std::string(EventElementController::UI_MECHANICS_NAME));
     auto& controller = logic.AddComponent<EventElementController>();
     auto& mechanics = logic.AddComponent<EventScreenUIMechanics>();
-    mechanics.MenuSounds = &ui::SceneSound(scene, "ClaimSound", "chime");
+    // The claim chime is one of the sources the sound level sets.
+    mechanics.MenuSounds = &ui::SceneSound(scene, "ButtonBuy1", "chime");
     mechanics.eventElementController = &controller;
     if (auto* start = scene.FindObjectOfType<ApplicationStart>()) {
         start->eventElementController = &controller;

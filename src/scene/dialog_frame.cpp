@@ -1,5 +1,6 @@
 #include "scene/dialog_frame.hpp"
 
+#include "scene/screen_layout.hpp"
 #include "scene/ui.hpp"
 
 namespace bakehouse::scene {
@@ -10,19 +11,18 @@ using ui::palette::Crust;
 using ui::palette::Paper;
 
 constexpr engine::Vec2 Top{0.5f, 1};
-constexpr engine::Color Backdrop = engine::Color::Hex(0x2b1709, 0.55f);
 constexpr engine::Color Band = engine::Color::Hex(0xf3e2c6);
 constexpr float Margin = 28;
 
 }  // namespace
 
 Dialog AddDialog(engine::Scene& scene, std::string name, int sortOrder, const std::string& title, engine::Vec2 size,
-                 std::function<void()> onClose) {
+                 std::function<void()> onClose, bool overMenu) {
     engine::GameObject& canvas = ui::AddCanvas(scene, std::move(name), sortOrder);
     canvas.GetComponent<engine::Canvas>()->enabled = false;
-    ui::AddPanel(ui::AddFill(canvas, "Backdrop"), Backdrop, 0);
+    ui::AddBackdrop(canvas, overMenu);
 
-    engine::GameObject& window = ui::Add(canvas, "Window", {0, 0}, size);
+    engine::GameObject& window = ui::Add(canvas, "Window", {0, overMenu ? ui::BOTTOM_BAR_HEIGHT / 2 : 0}, size);
     ui::AddPanel(window, Crust, 28);
     engine::GameObject& paper = ui::AddFill(window, "Paper", 4);
     ui::AddPanel(paper, Paper, 24).raycastTarget = false;

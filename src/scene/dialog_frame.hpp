@@ -21,8 +21,9 @@ struct Dialog {
 // Content of a window is placed from its top edge: y = 0 is the top, negative goes down.
 inline constexpr float DIALOG_HEADER_HEIGHT = 84;
 
+// `overMenu`: a screen of the menu's, which leaves the bottom bar free and sits above it.
 Dialog AddDialog(engine::Scene& scene, std::string name, int sortOrder, const std::string& title, engine::Vec2 size,
-                 std::function<void()> onClose);
+                 std::function<void()> onClose, bool overMenu = false);
 
 // A line of the window: `label` on the left, the returned value text on the right.
 engine::Text& AddValueRow(engine::GameObject& window, const std::string& name, const std::string& label, float top);

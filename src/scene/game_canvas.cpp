@@ -1,4 +1,7 @@
 #include "scene/canvases.hpp"
+
+#include "engine/input.hpp"
+#include "scene/screen_layout.hpp"
 #include "scene/ui.hpp"
 
 namespace bakehouse {
@@ -64,6 +67,7 @@ void AddCookie(engine::GameObject& canvas) {
     engine::GameObject& cookie = Add(canvas, "MakeCookieButton", {0, 30}, {340, 340});
     AddImage(cookie, "cookie");
     cookie.AddComponent<engine::Button>();
+    cookie.AddComponent<engine::RoundHitArea>();
 }
 
 // The timed bonus offer: a pill with the bonus badge and a line for the offer.
@@ -101,7 +105,8 @@ engine::Button& AddBottomButton(engine::GameObject& bar, std::string name, std::
 }
 
 void AddBottomBar(engine::GameObject& canvas) {
-    engine::GameObject& bar = Add(canvas, "BGCanvasImageBottom", {0, 70}, {540, 140}, Bottom);
+    engine::GameObject& bar =
+        Add(canvas, "BGCanvasImageBottom", {0, BOTTOM_BAR_HEIGHT / 2}, {540, BOTTOM_BAR_HEIGHT}, Bottom);
     AddImage(bar, "bar_wood").backdrop = true;
 
     engine::Button& menu =

@@ -6,8 +6,8 @@ namespace bakehouse::scene {
 
 engine::Canvas& BuildInformationCanvas(engine::Scene& scene, std::function<void()> onClose,
                                        std::function<void()> onSignIn) {
-    const Dialog dialog =
-        AddDialog(scene, "InformationCanvas", ITEM_SCREEN_SORT_ORDER, "Information", {500, 720}, std::move(onClose));
+    const Dialog dialog = AddDialog(scene, "InformationCanvas", ITEM_SCREEN_SORT_ORDER, "Information", {500, 720},
+                                    std::move(onClose), true);
     engine::GameObject& window = *dialog.window;
     AddParagraph(window, "About",
                  "Bakehouse is a little bakery that grows while you tap. Tap the big cookie to bake cookies and "

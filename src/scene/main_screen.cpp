@@ -9,6 +9,7 @@
 #include "screens/game_screen_ui_mechanics.hpp"
 #include "screens/shop_screen_ui.hpp"
 #include "services/sign_in_link.hpp"
+#include "state/application_start.hpp"
 
 namespace bakehouse {
 namespace {
@@ -89,7 +90,8 @@ GameScreenUI& BuildMainScreen(engine::Scene& scene, engine::GameObject& gameCanv
     screen.LevelText = WidgetOn<engine::Text>(gameCanvas, "LevelText");
     screen.LevelUpSlider = WidgetOn<engine::Slider>(gameCanvas, "LevelSlider");
     screen.tipsText = WidgetOn<engine::Text>(gameCanvas, "TipText");
-    // What the screen shows in the moment between start-up and its first refresh.
+    if (auto* start = scene.FindObjectOfType<ApplicationStart>()) start->gameScreenUI = &screen;
+    // What the scene holds until the start-up's end fills it from the record.
     for (const auto* amount : {&screen.CookieText, &screen.CookieDoughText})
         if (*amount) (*amount)->text = "0";
     for (const auto* rate : {&screen.CookiePerSecondText, &screen.CookieDoughPerSecondText})

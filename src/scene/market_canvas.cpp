@@ -8,7 +8,8 @@ namespace bakehouse::scene {
 
 CookieMarketScreenUI& BuildMarketCanvas(engine::Scene& scene, std::function<void()> onClose) {
     const Dialog dialog =
-        AddDialog(scene, "CookieMarketCanvas", ITEM_SCREEN_SORT_ORDER, "Cookie Market", {500, 600}, std::move(onClose));
+        AddDialog(scene, "CookieMarketCanvas", ITEM_SCREEN_SORT_ORDER, "Cookie Market", {500, 600}, std::move(onClose),
+                  true);
     engine::GameObject& window = *dialog.window;
     auto& screen = dialog.canvas->AddComponent<CookieMarketScreenUI>();
     auto& mechanics = dialog.canvas->AddComponent<CookieMarketScreenUIMechanics>();

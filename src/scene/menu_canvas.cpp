@@ -12,6 +12,7 @@
 #include "scene/menu_screens.hpp"
 #include "scene/screen_layout.hpp"
 #include "scene/ui.hpp"
+#include "screens/back_navigation.hpp"
 #include "screens/game_screen_ui.hpp"
 #include "screens/game_screen_ui_mechanics.hpp"
 #include "screens/menu_screen_ui.hpp"
@@ -42,15 +43,15 @@ struct NamedSound {
     const char* clip;
 };
 
-// The scene's sound sources that the sound level sets, each on a root object of its name
-// so every part of the scene reaches the same source.
+// The scene's sound sources, all of which the sound level sets, each on a root object of
+// its name so every part of the scene reaches the same source.
 constexpr std::array<NamedSound, 12> Sounds{{
     {&MenuScreenUIMechanics::OpenAudio, "OpenAudio", "tab"},
     {&MenuScreenUIMechanics::BuyAudio, "BuyAudio", "buy"},
     {&MenuScreenUIMechanics::SellCookieAudio, "SellCookieAudio", "sell"},
     {&MenuScreenUIMechanics::BGMAudio, "BGMAudio", "music"},
     {&MenuScreenUIMechanics::CookieAudio, "CookieAudio", "chime"},
-    {&MenuScreenUIMechanics::ButtonBuy1, "ButtonBuy1", "buy"},
+    {&MenuScreenUIMechanics::ButtonBuy1, "ButtonBuy1", "chime"},  // the claim buttons
     {&MenuScreenUIMechanics::ButtonBuy2, "ButtonBuy2", "buy"},
     {&MenuScreenUIMechanics::ButtonBuy3, "ButtonBuy3", "buy"},
     {&MenuScreenUIMechanics::ChangeTab, "ChangeTab", "tab"},
@@ -164,7 +165,13 @@ void BuildSheet(engine::GameObject& canvas, MenuScreenUI& menu, MenuScreenUIMech
 }
 
 void WireSounds(engine::Scene& scene, MenuScreenUIMechanics& sound) {
-    for (const NamedSound& named : Sounds) sound.*named.field = &ui::SceneSound(scene, named.name, named.clip);
+    // Silent until the start-up applies the saved level: the music starts with the scene,
+    // and a muted player must not hear it.
+    for (const NamedSound& named : Sounds) {
+        engine::AudioSource& source = ui::SceneSound(scene, named.name, named.clip);
+        source.SetVolume(0);
+        sound.*named.field = &source;
+    }
     sound.BGMAudio->loop = true;
     sound.BGMAudio->playOnAwake = true;
 }
@@ -242,6 +249,11 @@ void BuildMenuCanvas(engine::Scene& scene) {
         start->offlineScreenUI = &offline;
         start->menuScreenUIMechanics = &sound;
     }
+
+    auto& back = canvas.AddComponent<BackNavigation>();
+    back.offlineScreenUI = &offline;
+    back.menuScreenUI = &menu;
+    back.shopScreenUI = menu.shopScreenUI;
 }
 
 }  // namespace bakehouse::scene

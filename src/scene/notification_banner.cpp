@@ -2,22 +2,28 @@
 
 #include "engine/animation.hpp"
 #include "engine/audio.hpp"
+#include "progress/notification_banner.hpp"
 #include "scene/ui.hpp"
 
 namespace bakehouse {
 namespace {
 
+constexpr float BannerWidth = 500;
 constexpr float BannerHeight = 84;
-// Centre heights from the top edge of the screen: out of sight, and in view.
-constexpr float Hidden = BannerHeight / 2 + 4;
-constexpr float Shown = -(BannerHeight / 2 + 12);
+// Under the totals and the level bar, above the cookie, so the player still sees the
+// totals grow while the banner speaks.
+constexpr float BannerTop = 172;
+// Centre across the screen: out of sight on the right, in view, out of sight on the left.
+constexpr float Hidden = 540 / 2 + BannerWidth / 2 + 8;
 constexpr double Slide = 0.35;
 
 }  // namespace
 
 void AddNotificationBanner(engine::Scene& scene) {
     engine::GameObject& canvas = ui::AddCanvas(scene, "NotificationCanvas", 100);
-    engine::GameObject& banner = ui::Add(canvas, "GameNotification", {0, Hidden}, {500, BannerHeight}, {0.5f, 1});
+    engine::GameObject& banner =
+        ui::Add(canvas, "GameNotification", {Hidden, -(BannerTop + BannerHeight / 2)}, {BannerWidth, BannerHeight},
+                {0.5f, 1});
     // Taps go through the banner to whatever lies beneath.
     ui::AddPanel(banner, ui::palette::Paper, 18).raycastTarget = false;
     engine::GameObject& frame = ui::AddFill(banner, "Frame", 4);
@@ -27,6 +33,7 @@ void AddNotificationBanner(engine::Scene& scene) {
     text.wrap = true;
     text.bold = true;
     banner.AddComponent<engine::Animator>();
+    banner.AddComponent<NotificationQueue>();
 
     scene.AddRoot("Notification").AddComponent<engine::AudioSource>().clip = "notification";
 
@@ -34,8 +41,8 @@ void AddNotificationBanner(engine::Scene& scene) {
     scene.RegisterClip({"NotificationMove",
                         leave + Slide,
                         {{"",
-                          engine::AnimatedProperty::PositionY,
-                          {{0, Hidden}, {Slide, Shown}, {leave, Shown}, {leave + Slide, Hidden}}}}});
+                          engine::AnimatedProperty::PositionX,
+                          {{0, Hidden}, {Slide, 0}, {leave, 0}, {leave + Slide, -Hidden}}}}});
 }
 
 }  // namespace bakehouse

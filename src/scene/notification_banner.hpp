@@ -1,8 +1,9 @@
 #pragma once
 // The banner that announces an unlocked achievement tier or a completed objective: the
-// object "GameNotification" on a canvas above every screen, its text "AchievementText",
-// its clip "NotificationMove" (slides down from above the screen, stays, slides back),
-// and the sound source "Notification".
+// object "GameNotification" on a canvas above every screen, with the queue that shows its
+// messages in turn, its text "AchievementText", its clip "NotificationMove" (slides in from
+// the right under the totals, stays, slides out to the left), and the sound source
+// "Notification".
 
 #include "engine/scene.hpp"
 

@@ -7,7 +7,8 @@ namespace bakehouse::scene {
 
 PrestigeScreenUI& BuildPrestigeCanvas(engine::Scene& scene, std::function<void()> onClose) {
     const Dialog dialog =
-        AddDialog(scene, "PrestigeCanvas", ITEM_SCREEN_SORT_ORDER, "Prestige", {500, 700}, std::move(onClose));
+        AddDialog(scene, "PrestigeCanvas", ITEM_SCREEN_SORT_ORDER, "Prestige", {500, 700}, std::move(onClose),
+                  true);
     engine::GameObject& window = *dialog.window;
     auto& screen = dialog.canvas->AddComponent<PrestigeScreenUI>();
     ui::UseScreenCanvas(screen, *dialog.canvas);

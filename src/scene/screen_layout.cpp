@@ -34,6 +34,16 @@ engine::Button& AddBoxButton(engine::GameObject& parent, std::string name, std::
                      {box.width, box.height}, std::move(onClick), color, {0, 1});
 }
 
+engine::GameObject& AddBackdrop(engine::GameObject& canvas, bool leaveBottomBarFree) {
+    engine::GameObject& backdrop = AddFill(canvas, "Backdrop");
+    if (leaveBottomBarFree) {
+        backdrop.transform.sizeDelta.y = -BOTTOM_BAR_HEIGHT;
+        backdrop.transform.localPosition.y = BOTTOM_BAR_HEIGHT / 2;
+    }
+    AddPanel(backdrop, engine::Color::Hex(0x2b1709, 0.55f), 0);
+    return backdrop;
+}
+
 void UseScreenCanvas(ScreenUI& screen, engine::GameObject& canvasObject) {
     screen.screenCanvas = canvasObject.GetComponent<engine::Canvas>();
     screen.soundOnOpen = &SceneSound(*canvasObject.scene(), "OpenWindow", "open");

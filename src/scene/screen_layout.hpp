@@ -36,6 +36,14 @@ engine::Button& AddBoxButton(engine::GameObject& parent, std::string name, std::
 // The audio source on the root object `name`, made with `clip` when the scene has none.
 engine::AudioSource& SceneSound(engine::Scene& scene, std::string_view name, std::string clip);
 
+// Height of the main screen's bottom bar, with the menu and shop buttons.
+inline constexpr float BOTTOM_BAR_HEIGHT = 140;
+
+// The dimmed backdrop of a screen laid over the main screen; it takes the taps meant for
+// what lies beneath. The menu's own screens leave the bottom bar free, so that the menu
+// and shop buttons still answer while they are open.
+engine::GameObject& AddBackdrop(engine::GameObject& canvas, bool leaveBottomBarFree);
+
 // Gives `screen` the canvas of `canvasObject` and the scene's window-opening sound.
 void UseScreenCanvas(ScreenUI& screen, engine::GameObject& canvasObject);
 

@@ -8,7 +8,7 @@ namespace bakehouse {
 
 namespace {
 
-constexpr engine::Vec2 WINDOW_SIZE{500, 880};
+constexpr engine::Vec2 WINDOW_SIZE{500, 808};
 constexpr float HEADER_HEIGHT = 92;
 constexpr engine::Vec2 TAB_SIZE{228, 58};
 constexpr engine::Vec2 TOP{0.5f, 1};
@@ -28,12 +28,13 @@ TabbedScreen AddTabbedFrame(engine::GameObject& canvas, ScreenUI& screen, const 
     // The tab groups play the sound they find on "OpenAudio".
     ui::SceneSound(scene, "OpenAudio", "tab");
 
-    // The backdrop takes the taps that would otherwise reach the main screen.
-    ui::AddPanel(ui::AddFill(canvas, "Backdrop"), engine::Color::Hex(0x2b1709, 0.55f), 0);
+    ui::AddBackdrop(canvas, true);
 
-    engine::GameObject& shadow = ui::Add(canvas, "Shadow", {0, -16}, WINDOW_SIZE);
+    // The window fills the screen above the bottom bar.
+    const float windowY = ui::BOTTOM_BAR_HEIGHT / 2;
+    engine::GameObject& shadow = ui::Add(canvas, "Shadow", {0, windowY - 4}, WINDOW_SIZE);
     ui::AddPanel(shadow, engine::Color::Hex(0x2b1709, 0.35f), 30);
-    engine::GameObject& window = ui::Add(canvas, "Window", {0, -10}, WINDOW_SIZE);
+    engine::GameObject& window = ui::Add(canvas, "Window", {0, windowY}, WINDOW_SIZE);
     ui::AddPanel(window, ui::palette::Cream, 30);
 
     engine::GameObject& header =

@@ -1,7 +1,7 @@
 #pragma once
-// The frame shared by the screens with pages: a dimmed backdrop over the main screen, a
-// cream window with a title band and a close button, a row of tabs and one page per tab.
-// The screen opens on its first page.
+// The frame shared by the screens with pages: a dimmed backdrop over the main screen but
+// its bottom bar, a cream window with a title band and a close button, a row of tabs and
+// one page per tab. The screen opens on its first page.
 
 #include <string>
 #include <vector>
@@ -35,7 +35,7 @@ TabbedScreen AddTabbedFrame(engine::GameObject& canvas, ScreenUI& screen, const 
                             const std::vector<TabLook>& tabs);
 
 // Size of a page, below the title band and the tabs.
-inline constexpr engine::Vec2 PAGE_SIZE{476, 688};
+inline constexpr engine::Vec2 PAGE_SIZE{476, 616};
 
 // A list of rows across the page from its top, `height` tall, its rows `spacing` apart;
 // `contentName` names the object that holds the rows.

@@ -165,19 +165,23 @@ engine::Routine GameScreenUI::WaitForLoad() {
     }
 }
 
+void GameScreenUI::RefreshDisplay() {
+    const SaveData& record = SaveData::current();
+    SetCookieText(record.CookieCount);
+    SetCookieDoughText(record.CookieDoughCount);
+    SetCookiePerSecond(record.CookiePerSecond);
+    SetCookieDoughPerSecond(record.CookieDoughPerSecond);
+    SetSliderValue(record.LevelExp);
+    SetLevelValue();
+    if (AchievementScreenUI::isNotifying || EventScreenUI::isDailyScreenNotifying)
+        EnableNotification();
+    else
+        DisableNotification();
+}
+
 engine::Routine GameScreenUI::UpdateDisplay() {
     for (;;) {
-        const SaveData& record = SaveData::current();
-        SetCookieText(record.CookieCount);
-        SetCookieDoughText(record.CookieDoughCount);
-        SetCookiePerSecond(record.CookiePerSecond);
-        SetCookieDoughPerSecond(record.CookieDoughPerSecond);
-        SetSliderValue(record.LevelExp);
-        SetLevelValue();
-        if (AchievementScreenUI::isNotifying || EventScreenUI::isDailyScreenNotifying)
-            EnableNotification();
-        else
-            DisableNotification();
+        RefreshDisplay();
         co_await engine::Wait{0.1};
     }
 }

@@ -76,6 +76,9 @@ public:
     void SetSliderValue(double value);
     void EnableNotification();
     void DisableNotification();
+    // One pass of the refresh: totals, rates, level and dot from the record. The start-up
+    // runs one before the game canvas first shows, so no total shows its scene value.
+    void RefreshDisplay();
 
 private:
     engine::Routine WaitForLoad();

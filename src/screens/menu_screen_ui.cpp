@@ -37,31 +37,35 @@ void ShowDot(const std::vector<engine::Ref<engine::Image>>& dots, bool shown) {
 }  // namespace
 
 void MenuScreenUI::ToggleMenuScreenCanvas(bool overrideWait) {
-    // Closing the shop below asks the menu to close too; the menu is already on it.
-    if (isTogglingMenu_) return;
-    isTogglingMenu_ = true;
     if (MenuSounds) MenuSounds->Play();
-    if (shopScreenUI && shopScreenUI->isShopBeingViewed) shopScreenUI->ToggleShopScreenCanvas();
-    if (IsMenuOpen()) {
-        CloseAllCanvas();
-        if (!isAnimRunning) StartCoroutine(StartAnimation("MenuClose", overrideWait));
-    } else if (!isAnimRunning) {
+    if (!isMenuBeingViewed) {
+        // The shop gives way to the menu. (The shop closes the menu when it opens, so a
+        // menu that closes never finds the shop open.)
+        if (shopScreenUI && shopScreenUI->isShopBeingViewed) shopScreenUI->ToggleShopScreenCanvas();
+        isMenuBeingViewed = true;
         if (MenuScreenCanvas) MenuScreenCanvas->enabled = true;
         StartCoroutine(StartAnimation("MenuOpen", overrideWait));
+    } else {
+        isMenuBeingViewed = false;
+        CloseAllCanvas();
+        StartCoroutine(StartAnimation("MenuClose", overrideWait));
     }
-    isMenuBeingViewed = !isMenuBeingViewed;
     StartMenuUpdate();
-    isTogglingMenu_ = false;
 }
 
-void MenuScreenUI::ToggleCookieMarketScreenCanvas() { ToggleItem(Market); }
-void MenuScreenUI::TogglePrestigeScreenCanvas() { ToggleItem(Prestige); }
-void MenuScreenUI::ToggleAchievementScreenCanvas() { ToggleItem(Trophy); }
-void MenuScreenUI::ToggleEventScreenCanvas() { ToggleItem(Daily); }
-void MenuScreenUI::ToggleInfoScreenCanvas() { ToggleItem(Information); }
+void MenuScreenUI::ToggleCookieMarketScreenCanvas() { PressItem(Market); }
+void MenuScreenUI::TogglePrestigeScreenCanvas() { PressItem(Prestige); }
+void MenuScreenUI::ToggleAchievementScreenCanvas() { PressItem(Trophy); }
+void MenuScreenUI::ToggleEventScreenCanvas() { PressItem(Daily); }
+void MenuScreenUI::ToggleInfoScreenCanvas() { PressItem(Information); }
 
-void MenuScreenUI::ToggleItem(int id) {
-    if (isAnimationOfMenuItemCanvasRunning) return;
+void MenuScreenUI::PressItem(int id) {
+    // The tiles of a sheet that slides away take no presses.
+    if (isMenuBeingViewed) ToggleItem(id, false);
+}
+
+void MenuScreenUI::ToggleItem(int id, bool closing) {
+    if (isAnimationOfMenuItemCanvasRunning && !closing) return;
     const MenuItem& item = Items[static_cast<std::size_t>(id)];
     if (item.clickSound && MenuSounds) MenuSounds->Play();
     engine::Image* image = engine::RefAt(MenuImage, static_cast<std::size_t>(id));
@@ -76,6 +80,7 @@ void MenuScreenUI::ToggleItem(int id) {
         image->sprite = sprites[1];
         if (!MenuImageColors.empty()) image->color = MenuImageColors[0];
     } else {
+        itemClosing_[static_cast<std::size_t>(id)] = true;
         StartCoroutine(StartAnimation("MenuCloseWithItem", false));
         StartCoroutine(StartAnimationOfMenuItemCanvas(id, std::string(item.closeClip)));
         image->sprite = sprites[0];
@@ -86,14 +91,31 @@ void MenuScreenUI::ToggleItem(int id) {
 void MenuScreenUI::CloseAllCanvas() {
     if (signInScreenUI && signInScreenUI->IsScreenCanvasEnabled()) signInScreenUI->ToggleCanvas();
     for (const int id : {Market, Prestige, Trophy, Daily, Information}) {
-        if (!IsItemTargetOpen(id)) continue;
+        // A screen on its way out keeps its close clip.
+        if (!IsItemTargetOpen(id) || itemClosing_[static_cast<std::size_t>(id)]) continue;
         // A screen opened past its item (the item still idle) is closed directly: its
         // item's toggle would take the opening path and come back here.
         if (IsItemSelected(id))
-            ToggleItem(id);
+            ToggleItem(id, true);
         else
             CloseItemTarget(id);
     }
+}
+
+bool MenuScreenUI::CloseTopmost() {
+    if (signInScreenUI && signInScreenUI->IsScreenCanvasEnabled()) {
+        signInScreenUI->ToggleCanvas();
+        return true;
+    }
+    if (!isMenuBeingViewed) return false;
+    for (const int id : {Market, Prestige, Trophy, Daily, Information}) {
+        if (IsItemSelected(id)) {
+            PressItem(id);
+            return true;
+        }
+    }
+    ToggleMenuScreenCanvas(false);
+    return true;
 }
 
 bool MenuScreenUI::IsItemSelected(int id) const {
@@ -136,20 +158,27 @@ void MenuScreenUI::CloseItemTarget(int id) {
 }
 
 engine::Routine MenuScreenUI::StartAnimation(std::string animName, bool overrideWait) {
+    const unsigned clip = ++menuClipsStarted_;
     if (Anim) Anim->Play(animName);
     isAnimRunning = true;
     if (overrideWait) co_await engine::Wait{ItemAnimationSeconds};
+    // A later clip took the sheet over (the menu opened again during its close clip).
+    if (clip != menuClipsStarted_) co_return;
     isAnimRunning = false;
-    if (animName == "MenuClose" && MenuScreenCanvas) MenuScreenCanvas->enabled = !MenuScreenCanvas->enabled;
+    if (animName == "MenuClose" && MenuScreenCanvas) MenuScreenCanvas->enabled = false;
 }
 
 engine::Routine MenuScreenUI::StartAnimationOfMenuItemCanvas(int id, std::string animName) {
+    const unsigned clip = ++itemClipsStarted_;
     if (engine::Animator* animator = engine::RefAt(MenuCanvasAmim, static_cast<std::size_t>(id)))
         animator->Play(animName);
     isAnimationOfMenuItemCanvasRunning = true;
     co_await engine::Wait{ItemAnimationSeconds};
-    isAnimationOfMenuItemCanvasRunning = false;
-    if (animName.find("Close") != std::string::npos) CloseItemTarget(id);
+    if (clip == itemClipsStarted_) isAnimationOfMenuItemCanvasRunning = false;
+    if (animName.find("Close") != std::string::npos) {
+        itemClosing_[static_cast<std::size_t>(id)] = false;
+        CloseItemTarget(id);
+    }
 }
 
 engine::Routine MenuScreenUI::UpdateDisplay() {

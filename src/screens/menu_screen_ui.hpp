@@ -5,6 +5,7 @@
 // menu and the shop exclude each other, and two dots tell of achievements and daily
 // rewards waiting to be claimed.
 
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,7 +51,10 @@ public:
     engine::Ref<ShopScreenUI> shopScreenUI;
 
     // Opens or closes the menu; the shop passes true to let the close clip play first.
+    // `isMenuBeingViewed` says which: the canvas stays up while a close clip plays, and a
+    // toggle during that clip opens the menu again.
     void ToggleMenuScreenCanvas(bool overrideWait);
+    // The item presses; ignored while the menu is closed or closing.
     void ToggleCookieMarketScreenCanvas();
     void TogglePrestigeScreenCanvas();
     void ToggleAchievementScreenCanvas();
@@ -71,9 +75,15 @@ public:
     void DisableEventNotification();
     void ToggleButtonInteractable(int index);
     bool IsMenuOpen() const;
+    // The player's "back": closes the sign-in screen, else the open item's screen, else the
+    // menu. False when none of them was open.
+    bool CloseTopmost();
 
 private:
-    void ToggleItem(int id);
+    void PressItem(int id);
+    // `closing`: the menu is closing and takes every item with it, even one whose open
+    // clip still plays.
+    void ToggleItem(int id, bool closing);
     // The screen of item `id`; none for the information canvas.
     ScreenUI* ItemScreen(int id) const;
     bool IsItemSelected(int id) const;
@@ -81,7 +91,12 @@ private:
     void OpenItemTarget(int id);
     void CloseItemTarget(int id);
 
-    bool isTogglingMenu_ = false;
+    // Numbers of the latest menu clip and item clip started: when clips overlap, the
+    // latest one decides the flags and the canvas at its end.
+    unsigned menuClipsStarted_ = 0;
+    unsigned itemClipsStarted_ = 0;
+    // Items whose screen closes at the end of its close clip.
+    std::array<bool, 5> itemClosing_{};
 };
 
 }  // namespace bakehouse

@@ -45,7 +45,8 @@ void SetTabColor(const std::vector<engine::Ref<TabButton>>& tabs, Page page, eng
 
 void ShopScreenUI::ToggleShopScreenCanvas() {
     if (MenuSounds) MenuSounds->Play();
-    if (menuScreenUI && menuScreenUI->IsMenuOpen()) {
+    // A menu that is already sliding away (its canvas still up) is left to its clip.
+    if (menuScreenUI && menuScreenUI->isMenuBeingViewed) {
         menuScreenUI->CloseAllCanvas();
         menuScreenUI->ToggleMenuScreenCanvas(true);
     }

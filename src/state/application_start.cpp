@@ -12,6 +12,7 @@
 #include "progress/event_element_controller.hpp"
 #include "progress/event_screen_ui_mechanics.hpp"
 #include "progress/statistic_element_controller.hpp"
+#include "screens/game_screen_ui.hpp"
 #include "screens/menu_screen_ui_mechanics.hpp"
 #include "services/game_services_client.hpp"
 #include "services/play_services.hpp"
@@ -241,6 +242,7 @@ engine::Routine ApplicationStart::InitializeGame() {
             if (achievementElementController) achievementElementController->StartAchievementController();
             if (eventElementController) eventElementController->StartEventController();
             isApplicationStarted = true;
+            if (gameScreenUI) gameScreenUI->RefreshDisplay();
             ShowGameScreen(scene());
         }
         co_await engine::Wait{kPollSeconds};

@@ -27,6 +27,7 @@ class AchievementElementController;
 class AchievementScreenUIMechanics;
 class EventElementController;
 class EventScreenUIMechanics;
+class GameScreenUI;
 class ManagerElementController;
 class MenuScreenUIMechanics;
 class OfflineScreenUI;
@@ -47,6 +48,7 @@ public:
     engine::Ref<MenuScreenUIMechanics> menuScreenUIMechanics;                // saved sound level
     engine::Ref<AchievementScreenUIMechanics> achievementScreenUIMechanics;  // first achievements pass
     engine::Ref<EventScreenUIMechanics> eventScreenUIMechanics;              // first objectives and login pass
+    engine::Ref<GameScreenUI> gameScreenUI;                                  // totals filled before it shows
 
     static bool isSignIn;
     static bool isLoadingSaveFile;

@@ -40,6 +40,20 @@ TEST_F(AnimationAudioTest, AnAnimatorPlaysANamedClipToItsEnd) {
     EXPECT_EQ(animator.lastPlayed(), "ScrollableTips");
 }
 
+TEST_F(AnimationAudioTest, ATrackMayNameTheObjectThatCarriesTheAnimator) {
+    scene.RegisterClip({"Slide", 1.0, {{"Sheet", AnimatedProperty::PositionY, {{0, -720}, {1, 20}}}}});
+    GameObject& sheet = scene.AddRoot("Sheet");
+    GameObject& child = sheet.AddChild("Sheet");  // its own name wins over a namesake below it
+    Animator& animator = sheet.AddComponent<Animator>();
+    scene.Begin();
+
+    animator.Play("Slide");
+    EXPECT_FLOAT_EQ(sheet.transform.localPosition.y, -720);
+    Frame(0.5);
+    EXPECT_FLOAT_EQ(sheet.transform.localPosition.y, -350);
+    EXPECT_FLOAT_EQ(child.transform.localPosition.y, 0);
+}
+
 TEST_F(AnimationAudioTest, AudioSourcesPlayThroughTheOutputAndKeepTheirVolume) {
     auto output = std::make_shared<SilentAudio>();
     scene.UseAudio(output);

@@ -37,6 +37,25 @@ struct InputTest : ::testing::Test {
     }
 };
 
+TEST_F(InputTest, ARoundButtonIsHitInsideItsCircleOnly) {
+    int clicks = 0, beneath = 0;
+    AddButton(root, "Table", {0, 0}, {400, 400}, beneath);
+    Button& cookie = AddButton(root, "Cookie", {0, 30}, {340, 340}, clicks);
+    cookie.gameObject().AddComponent<RoundHitArea>();
+    scene.Begin();
+    const auto tap = [this](Vec2 at) {
+        scene.input().Down(PointerInput::Mouse, at);
+        scene.input().Up(PointerInput::Mouse, at);
+    };
+    tap(Screen(-165, 30));  // inside the rim, on the left
+    tap(Screen(0, 30 + 168));
+    EXPECT_EQ(clicks, 2);
+    tap(Screen(160, 30 + 160));  // a corner of the square: what lies beneath takes it
+    tap(Screen(-125, 30 - 125));
+    EXPECT_EQ(clicks, 2);
+    EXPECT_EQ(beneath, 2);
+}
+
 TEST_F(InputTest, AClickNeedsPressAndReleaseOnTheSamePressableButton) {
     int cookieClicks = 0, shopClicks = 0;
     Button& cookie = AddButton(root, "Cookie", {0, 0}, {200, 200}, cookieClicks);

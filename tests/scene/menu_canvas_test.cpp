@@ -15,47 +15,12 @@
 #include "state/application_start.hpp"
 #include "state/save_data.hpp"
 #include "state/serialization_manager.hpp"
-#include "support/scene_fixture.hpp"
-#include "support/tap.hpp"
+#include "support/played_scene.hpp"
 
 namespace bakehouse {
 namespace {
 
-// The whole game scene after start-up, played by taps on its objects.
-class MenuScene : public testing::SceneFixture {
-protected:
-    MenuScreenUI* menu = nullptr;
-
-    void SetUp() override {
-        SceneFixture::SetUp();
-        StartTheGame();
-    }
-    void StartTheGame() {
-        scene = std::make_unique<engine::Scene>(clock);
-        BuildScene(*scene);
-        scene->Begin();
-        Run(5);
-        ASSERT_TRUE(ApplicationStart::isApplicationStarted);
-        menu = scene->FindObjectOfType<MenuScreenUI>();
-        ASSERT_NE(menu, nullptr);
-    }
-
-    void Tap(const std::string& name) {
-        const engine::GameObject* object = scene->Find(name);
-        ASSERT_NE(object, nullptr) << name;
-        testing::TapCentreOf(*scene, *object);
-    }
-    // The close button of the canvas `canvas`.
-    void TapClose(const std::string& canvas) {
-        const engine::GameObject* close = scene->Find(canvas)->FindChild("CloseButton");
-        ASSERT_NE(close, nullptr) << canvas;
-        testing::TapCentreOf(*scene, *close);
-    }
-    bool Shown(const std::string& canvas) const {
-        const engine::GameObject* object = scene->Find(canvas);
-        return object && object->GetComponent<engine::Canvas>()->enabled;
-    }
-};
+using MenuScene = testing::PlayedScene;
 
 TEST_F(MenuScene, EveryItemOpensItsScreenAndItsCloseButtonClosesItThroughTheMenu) {
     Tap("MenuButton");

@@ -55,8 +55,11 @@ TEST_F(ProgressContentTest, TheBannerSlidesIntoViewAnnouncesAndLeaves) {
     engine::GameObject* banner = scene->Find("GameNotification");
     ASSERT_NE(banner, nullptr);
     ASSERT_NE(scene->FindClip("NotificationMove"), nullptr);
-    const float screenTop = scene->screenSize().y / 2;
-    EXPECT_GE(banner->WorldRect().y, screenTop) << "out of sight until announced";
+    const engine::Vec2 half{scene->screenSize().x / 2, scene->screenSize().y / 2};
+    const auto outOfSight = [&half](const engine::Rect& r) {
+        return r.x >= half.x || r.x + r.width <= -half.x || r.y >= half.y || r.y + r.height <= -half.y;
+    };
+    EXPECT_TRUE(outOfSight(banner->WorldRect())) << "out of sight until announced";
 
     SaveData& record = SaveData::current();
     record.statisticElements = StatisticElementController::InitializeDefaultArray();
@@ -70,10 +73,11 @@ TEST_F(ProgressContentTest, TheBannerSlidesIntoViewAnnouncesAndLeaves) {
     EXPECT_EQ(scene->Find("Notification")->GetComponent<engine::AudioSource>()->playCount(), 1);
     Run(1);
     const engine::Rect shown = banner->WorldRect();
-    EXPECT_LE(shown.y + shown.height, screenTop);
-    EXPECT_GE(shown.x, -scene->screenSize().x / 2);
+    EXPECT_LE(shown.y + shown.height, half.y);
+    EXPECT_GE(shown.x, -half.x);
+    EXPECT_LE(shown.x + shown.width, half.x);
     Run(kNotificationShownSeconds + 1);
-    EXPECT_GE(banner->WorldRect().y, screenTop);
+    EXPECT_TRUE(outOfSight(banner->WorldRect()));
 }
 
 }  // namespace

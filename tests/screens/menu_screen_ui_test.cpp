@@ -178,22 +178,61 @@ TEST_F(MenuTest, TheMenuAndTheShopExcludeEachOther) {
     shop->ToggleShopScreenCanvas();
     EXPECT_TRUE(shop->isShopBeingViewed);
     EXPECT_FALSE(menu->isMenuBeingViewed);
-    // The shop lets the menu's close clip play before the menu goes.
+    // The shop lets the menu's and the market's close clips play before they go.
     EXPECT_TRUE(menu->IsMenuOpen());
+    EXPECT_TRUE(Open(Market));
+    EXPECT_EQ(menu->MenuCanvasAmim[Market]->lastPlayed(), "MarketCanvasClose");
     Step(0.25);
     EXPECT_FALSE(menu->IsMenuOpen());
     EXPECT_FALSE(Open(Market));
 }
 
-TEST_F(MenuTest, TheMenuButtonDuringTheShopsCloseClipClosesTheShopWithoutLooping) {
+TEST_F(MenuTest, TheMenuButtonDuringTheShopsCloseClipClosesTheShopAndBringsTheMenuBack) {
     menu->ToggleMenuScreenCanvas(false);
     shop->ToggleShopScreenCanvas();
     Step(0.1);
-    // The menu's canvas is still up for its close clip; the shop asks it to close again.
+    // The menu's canvas is still up for its close clip; the menu opens again over it.
     menu->ToggleMenuScreenCanvas(false);
     EXPECT_FALSE(shop->isShopBeingViewed);
-    Step(0.15);
+    EXPECT_TRUE(menu->isMenuBeingViewed);
+    EXPECT_EQ(menu->Anim->lastPlayed(), "MenuOpen");
+    Step(0.15);  // the close clip's end leaves the reopened menu alone
+    EXPECT_TRUE(menu->IsMenuOpen());
+    EXPECT_FALSE(menu->isAnimRunning);
+}
+
+TEST_F(MenuTest, TheShopTwiceWithinTheCloseClipLeavesBothClosed) {
+    menu->ToggleMenuScreenCanvas(false);
+    shop->ToggleShopScreenCanvas();
+    Step(0.05);
+    shop->ToggleShopScreenCanvas();
+    EXPECT_FALSE(shop->isShopBeingViewed);
+    EXPECT_FALSE(menu->isMenuBeingViewed);
+    Step(0.2);
     EXPECT_FALSE(menu->IsMenuOpen());
+}
+
+TEST_F(MenuTest, TheTilesOfAClosingMenuTakeNoPresses) {
+    menu->ToggleMenuScreenCanvas(false);
+    shop->ToggleShopScreenCanvas();
+    menu->ToggleCookieMarketScreenCanvas();
+    EXPECT_FALSE(Open(Market));
+    EXPECT_FALSE(Selected(Market));
+}
+
+TEST_F(MenuTest, TheShopDuringAnItemsOpenClipStillClosesTheItemWithItsClip) {
+    menu->ToggleMenuScreenCanvas(false);
+    menu->ToggleCookieMarketScreenCanvas();
+    Step(0.1);
+    shop->ToggleShopScreenCanvas();
+    EXPECT_FALSE(Selected(Market));
+    EXPECT_EQ(menu->MenuCanvasAmim[Market]->lastPlayed(), "MarketCanvasClose");
+    Step(0.2);  // the open clip's end does not cut the close clip short
+    EXPECT_TRUE(Open(Market));
+    EXPECT_TRUE(menu->isAnimationOfMenuItemCanvasRunning);
+    Step(0.05);
+    EXPECT_FALSE(Open(Market));
+    EXPECT_FALSE(menu->isAnimationOfMenuItemCanvasRunning);
 }
 
 TEST_F(MenuTest, TheDotsFollowTheFlagsOnlyWhileTheMenuIsShown) {

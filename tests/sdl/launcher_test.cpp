@@ -20,7 +20,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform.hpp"
 #include "state/save_codec.hpp"
+#include "state/save_data.hpp"
+#include "state/serialization_manager.hpp"
 #include "support/save_bytes.hpp"
 #include "support/temp_folder.hpp"
 
@@ -259,6 +262,32 @@ TEST_F(LauncherTest, AHostileSaveIsClampedAtLoadAndDrawsAWholeScreen) {
     SDL_Surface* image = IMG_Load(shot.string().c_str());
     ASSERT_NE(image, nullptr) << SDL_GetError();
     SDL_FreeSurface(image);
+}
+
+// The sound the game made in `seconds` of play from a save at sound level `level`, as
+// SDL's disk driver records it.
+std::vector<char> RecordedSound(const fs::path& folder, int level, double seconds) {
+    const fs::path data = folder / "data";
+    engine::DataFolder::Set(data);
+    bakehouse::SaveData saved;
+    saved.volume = level;
+    EXPECT_TRUE(bakehouse::SerializationManager::Save("Save", saved));
+    const fs::path sound = folder / "sound.raw";
+    const Outcome run = Launch("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE='" + sound.string() +
+                                   "'",
+                               "--run-for " + std::to_string(seconds) + " --data-dir '" + data.string() + "'", folder);
+    EXPECT_EQ(run.status, 0) << run.output;
+    std::ifstream in(sound, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST_F(LauncherTest, AMutedPlayerHearsNoSampleOfTheMusicWhileTheGameStarts) {
+    const std::vector<char> muted = RecordedSound(folder / "muted", 0, 4);
+    ASSERT_GT(muted.size(), 100000u) << "four seconds of sound were written";
+    EXPECT_TRUE(std::all_of(muted.begin(), muted.end(), [](char byte) { return byte == 0; }));
+    // At full level the music is there to hear.
+    const std::vector<char> full = RecordedSound(folder / "full", 2, 4);
+    EXPECT_TRUE(std::any_of(full.begin(), full.end(), [](char byte) { return byte != 0; }));
 }
 
 }  // namespace

@@ -15,13 +15,14 @@
 #include "engine/platform.hpp"
 #include "engine/scene.hpp"
 #include "engine/sdl/assets.hpp"
+#include "engine/sdl/back_key.hpp"
+#include "engine/sdl/desktop_window.hpp"
 #include "engine/sdl/draw_list.hpp"
 #include "engine/sdl/frame_timing.hpp"
 #include "engine/sdl/handles.hpp"
 #include "engine/sdl/mixer_audio.hpp"
 #include "engine/sdl/painter.hpp"
 #include "engine/sdl/pointer_events.hpp"
-#include "engine/sdl/desktop_window.hpp"
 #include "engine/sdl/quitting.hpp"
 
 namespace engine::sdl {
@@ -194,6 +195,7 @@ private:
     void Handle(const SDL_Event& event) {
         pointers_.Feed(event, viewport_, scene_.input());
         HandleWindowKey(window_, event);
+        FeedBackKey(event, scene_);
         switch (event.type) {
             case SDL_MOUSEMOTION:
             case SDL_MOUSEBUTTONDOWN:
@@ -313,6 +315,7 @@ void SetHints() {
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
+    KeepBackKeyForTheGame();
 }
 
 }  // namespace
