@@ -116,6 +116,25 @@ TEST_F(PainterTest, TextIsSetInsideItsAreaAndListsClipTheirRows) {
     EXPECT_EQ(At(0, -300), 0xffffffff);
 }
 
+// A line too long for its box is set smaller, then elided, and leaves no ink beside it.
+TEST_F(PainterTest, ALongAmountStaysInsideItsBox) {
+    Image& back = Place("Back", {0, 0}, {540, 960}).AddComponent<Image>();
+    back.color = Color::Hex(0xffffff);
+    Text& amount = Place("Amount", {0, 0}, {160, 40}).AddComponent<Text>();
+    amount.fontSize = 30;
+    amount.bold = true;
+    amount.alignment = TextAlign::Left;
+    scene.Begin();
+    Painter painter(renderer, BAKEHOUSE_ASSETS_DIR "/sprites");
+    for (const std::string& text : {std::string("150.000Dec"), "1" + std::string(170, '0') + ".000Dec"}) {
+        amount.text = text;
+        Draw(painter);
+        EXPECT_GT(CountNot(0xffffffff, {-80, -20, 160, 40}), 200) << text;
+        EXPECT_EQ(CountNot(0xffffffff, {80, -40, 190, 80}), 0) << "nothing right of the box: " << text;
+        EXPECT_EQ(CountNot(0xffffffff, {-270, -40, 190, 80}), 0) << "nothing left of the box: " << text;
+    }
+}
+
 TEST_F(PainterTest, SpritesComeFromTheirSvgAndAMissingOneIsReportedOnce) {
     Place("Cookie", {0, 0}, {300, 300}).AddComponent<Image>().sprite = "cookie";
     Place("Nothing", {0, -400}, {50, 50}).AddComponent<Image>().sprite = "no-such-sprite";
