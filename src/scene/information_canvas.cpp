@@ -17,8 +17,8 @@ constexpr int TitleSize = 19;
 constexpr int BodySize = 16;
 constexpr float TitleHeight = 30;
 // A generous line of DejaVu Sans at BodySize: its width per character and its height.
-constexpr float CharacterWidth = 0.58f * BodySize;
-constexpr float LineHeight = 1.25f * BodySize;
+constexpr float CharacterWidth = 0.55f * BodySize;
+constexpr float LineHeight = 1.2f * BodySize;
 
 // The page is a list of sections read top to bottom; each adds its own row.
 struct Section {
