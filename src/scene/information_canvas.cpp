@@ -89,10 +89,10 @@ engine::Canvas& BuildInformationCanvas(engine::Scene& scene, std::function<void(
     AddParagraph(window, "About",
                  "Bakehouse is a little bakery that grows while you tap. Tap the big cookie to bake cookies and "
                  "dough.",
-                 -DIALOG_HEADER_HEIGHT - 12, 60, 18);
+                 -DIALOG_HEADER_HEIGHT - 12, 66, 18);
     AddParagraph(window, "SignInHelp",
                  "Sign in to keep a copy of your bakery in the cloud and play on from another device.",
-                 -DIALOG_HEADER_HEIGHT - 76, 48, 16);
+                 -DIALOG_HEADER_HEIGHT - 82, 44, 16);
     AddWideButton(window, "OpenSignInButton", "Sign in or out", {0, -DIALOG_HEADER_HEIGHT - 162}, 300,
                   std::move(onSignIn), palette::Dough);
 

@@ -127,29 +127,37 @@ TEST_F(ShopPricingTest, BuyingTenProducersRaisesTheLevelAndTheObjectiveAndTheNex
     EXPECT_EQ(Producer(0).Price, 259) << "the formula gives 259.37424601000015";
 }
 
-// Rows show what a batch really adds per second: the production factor 2 included, and
-// the milestone the batch reaches.
-TEST_F(ShopPricingTest, ProducerAndMixerRowsShowTheRealGainOfABatch) {
+// Rows show what a batch really adds: per second, the production factor 2 included, and
+// the milestone the batch reaches; per tap, (level or 1) x milestone factor, after less before,
+// so the first finger, which replaces the one a tap counts, adds nothing.
+TEST_F(ShopPricingTest, RowsShowTheRealGainOfABatch) {
     struct Case {
         double level;
         const char* multiplier;
         double chips;
         const char* gain;
+        const char* tapGain;
     };
     const Case cases[] = {
-        {0, "x1", 0, "2"},     {25, "x1", 0, "4"},     {50, "x1", 0, "8"},     {24, "x1", 0, "52"},
-        {0, "x10", 0, "20"},   {10, "x100", 0, "3500"}, {25, "x1", 500, "8"},
+        {0, "x1", 0, "2", "+0"},       {1, "x1", 0, "2", "+1"},      {25, "x1", 0, "4", "+4"},
+        {50, "x1", 0, "8", "+16"},     {24, "x1", 0, "52", "+76"},   {0, "x10", 0, "20", "+9"},
+        {10, "x100", 0, "3500", "+28150"}, {25, "x1", 500, "8", "+8"},
     };
     for (const Case& c : cases) {
         Producer(0).Level = c.level;
         Mixer(0).Level = c.level;
+        Upgrade(0).Level = c.level;
+        Upgrade(1).Level = c.level;
         record().prestigeChips = c.chips;
         SetMultiplier(c.multiplier);
         mechanics->UpdateShopPricing();
         mechanics->UpdateManagerPricing();
+        mechanics->UpdateUpgradePricing();
         EXPECT_EQ(ProducerRow(0).ProduceTopText->text, std::string("+") + c.gain) << c.level << c.multiplier;
         EXPECT_EQ(ProducerRow(0).ProduceBottomText->text, std::string("-") + c.gain) << c.level << c.multiplier;
         EXPECT_EQ(MixerRow(0).ProduceTopText->text, std::string("+") + c.gain) << c.level << c.multiplier;
+        EXPECT_EQ(UpgradeRow(0).ProduceTopText->text, c.tapGain) << c.level << c.multiplier;
+        EXPECT_EQ(UpgradeRow(1).ProduceTopText->text, c.tapGain) << c.level << c.multiplier;
     }
     ShopElementItemController& producer = ProducerRow(0);
     EXPECT_EQ(producer.ProduceTopCurrencyImage->sprite, "icon_cookie");
@@ -194,30 +202,6 @@ TEST_F(ShopPricingTest, TapUpgradesShowTheirGainPerTapAndCostCookies) {
     EXPECT_EQ(chip.Price->text, "1000");
     EXPECT_FALSE(chip.BuyButton->interactable);
     EXPECT_EQ(Upgrade(0).Price, 0) << "upgrade prices are not stored";
-
-}
-
-// What a tap gains from the batch: (level or 1) x milestone factor x prestige, after less before.
-TEST_F(ShopPricingTest, TapUpgradeRowsShowWhatTheBatchAddsToATap) {
-    struct Case {
-        double level;
-        const char* multiplier;
-        double chips;
-        const char* gain;
-    };
-    const Case cases[] = {
-        {0, "x1", 0, "+0"},  {1, "x1", 0, "+1"},    {0, "x10", 0, "+9"}, {24, "x1", 0, "+76"},
-        {25, "x10", 0, "+40"}, {1, "x1", 500, "+2"}, {0, "x100", 0, "+25599"},
-    };
-    for (const Case& c : cases) {
-        Upgrade(0).Level = c.level;
-        Upgrade(1).Level = c.level;
-        record().prestigeChips = c.chips;
-        SetMultiplier(c.multiplier);
-        mechanics->UpdateUpgradePricing();
-        EXPECT_EQ(UpgradeRow(0).ProduceTopText->text, c.gain) << c.level << c.multiplier;
-        EXPECT_EQ(UpgradeRow(1).ProduceTopText->text, c.gain) << c.level << c.multiplier;
-    }
 }
 
 TEST_F(ShopPricingTest, LuckyUpgradesShowTheirEffectAndAPowerPrice) {

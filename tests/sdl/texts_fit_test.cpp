@@ -114,6 +114,42 @@ TEST_F(TextsFitTest, TheTotalsAndThePrestigeScreenFitAtAnySize) {
     }
 }
 
+// The lines a wrapped text breaks into at `width`, a word at a time as the back-end breaks it.
+int WrappedLines(const std::string& text, int pixelSize, bool bold, int width, engine::sdl::Fonts& fonts) {
+    int lines = 1;
+    std::string line;
+    for (std::size_t start = 0; start < text.size();) {
+        std::size_t end = text.find(' ', start);
+        if (end == std::string::npos) end = text.size();
+        const std::string word = text.substr(start, end - start);
+        const std::string longer = line.empty() ? word : line + " " + word;
+        if (!line.empty() && fonts.Width(longer, pixelSize, bold) > width) {
+            ++lines;
+            line = word;
+        } else {
+            line = longer;
+        }
+        start = end + 1;
+    }
+    return lines;
+}
+
+TEST_F(TextsFitTest, TheInformationPageSectionsHoldTheirText) {
+    int paragraphs = 0;
+    for (const engine::Text* text : scene->Find("InformationCanvas")->GetComponentsInChildren<engine::Text>()) {
+        if (!text->wrap) {
+            ExpectFits(*text, "information");
+            continue;
+        }
+        const engine::Rect box = text->gameObject().WorldRect();
+        const int lines = WrappedLines(text->text, text->fontSize, text->bold, static_cast<int>(box.width), *fonts);
+        EXPECT_LE(lines * fonts->LineHeight(text->fontSize, text->bold), static_cast<int>(box.height))
+            << text->gameObject().name() << ": " << lines << " lines";
+        ++paragraphs;
+    }
+    EXPECT_GE(paragraphs, 6) << "how to play, the currencies, shop, menu, bonuses and what's new";
+}
+
 // The shop as the mock-up shows it: the selected tab a light pill, unaffordable buttons grey.
 TEST_F(TextsFitTest, TheSelectedTabIsALightPillAndUnaffordableButtonsAreGrey) {
     Tap("ShopButton");

@@ -54,4 +54,9 @@ int Fonts::Width(const std::string& text, int pixelSize, bool bold) {
     return width;
 }
 
+int Fonts::LineHeight(int pixelSize, bool bold) {
+    TTF_Font* font = Get(pixelSize, bold);
+    return font ? TTF_FontLineSkip(font) : 0;
+}
+
 }  // namespace engine::sdl

@@ -21,6 +21,8 @@ public:
     // The font at that size; null, reported once, when there is none.
     TTF_Font* Get(int pixelSize, bool bold);
     int Width(const std::string& text, int pixelSize, bool bold) override;
+    // From one line of text to the next, in pixels.
+    int LineHeight(int pixelSize, bool bold);
 
 private:
     std::string regularFile_;
