@@ -64,7 +64,10 @@ engine::Text& AddParagraph(engine::GameObject& window, const std::string& name, 
 engine::Button& AddWideButton(engine::GameObject& window, const std::string& name, const std::string& label,
                               engine::Vec2 centreFromTop, float width, std::function<void()> onClick,
                               engine::Color color) {
-    return ui::AddButton(window, name, label, centreFromTop, {width, 64}, std::move(onClick), color, Top);
+    engine::Button& button = ui::AddButton(window, name, label, centreFromTop, {width, 64}, std::move(onClick),
+                                           ui::palette::White, Top);
+    ui::UseTints(button, color);
+    return button;
 }
 
 }  // namespace bakehouse::scene

@@ -14,7 +14,6 @@ namespace palette = ui::palette;
 
 constexpr engine::Color Track = engine::Color::Hex(0xf0dcc0);
 constexpr engine::Color DoughText = engine::Color::Hex(0xb0611c);
-constexpr engine::Color PressedDough = engine::Color::Hex(0xc8721f);
 constexpr float DesignWidth = 508;
 constexpr float IconSize = 18;
 
@@ -99,12 +98,10 @@ std::unique_ptr<engine::GameObject> BuildShopRow(RowKind kind) {
     view.ProduceBottomMethodImage = bottom.method;
     view.ProduceBottomText = bottom.text;
 
-    // The button's tints are its colours: orange while affordable, the palette's grey while not.
+    // Orange while affordable, the palette's grey while not.
     engine::Button& buy = ui::AddButton(*row, "BuyButton", "", {-(16 + 81), 0}, {162, 68}, nullptr, palette::White,
                                         {1, 0.5f});
-    buy.normalColor = palette::Dough;
-    buy.pressedColor = PressedDough;
-    buy.disabledColor = palette::Greyed;
+    ui::UseTints(buy, palette::Dough);
     engine::GameObject& button = buy.gameObject();
     view.BuyButton = &buy;
     view.BuyType = &ui::AddImage(ui::Add(button, "BuyType", {10 + 12, 0}, {24, 24}, {0, 0.5f}),

@@ -175,5 +175,36 @@ TEST_F(TextsFitTest, TheSelectedTabIsALightPillAndUnaffordableButtonsAreGrey) {
     EXPECT_EQ(greyed.disabledColor, ui::palette::Greyed);
 }
 
+// What the back-end lays over a button's face: its image's colour times its tint.
+engine::Color DrawnColour(const engine::Button& button) {
+    const engine::Image* face = button.gameObject().GetComponent<engine::Image>();
+    const engine::Color image = face ? face->color : ui::palette::White;
+    const engine::Color tint = button.interactable ? button.normalColor : button.disabledColor;
+    return {image.r * tint.r, image.g * tint.g, image.b * tint.b, image.a * tint.a};
+}
+
+// Not only the shop's: any button that waits (the prestige before it pays, the offline
+// double before its offer, a claimed reward) is drawn in the palette's grey, and turns
+// back to its colour once it can be pressed.
+TEST_F(TextsFitTest, EveryButtonThatCannotBePressedIsDrawnGrey) {
+    engine::Button& prestige = *scene->Find("PrestigeButton")->GetComponent<engine::Button>();
+    ASSERT_FALSE(prestige.interactable) << "nothing baked yet";
+    int waiting = 0;
+    for (const auto& root : scene->roots())
+        for (const engine::Button* button : root->GetComponentsInChildren<engine::Button>()) {
+            if (button->interactable) continue;
+            ++waiting;
+            EXPECT_EQ(DrawnColour(*button), ui::palette::Greyed) << button->gameObject().name();
+        }
+    EXPECT_GT(waiting, 0) << "the prestige button waits, at least";
+
+    // Enough lifetime cookies for a chip: the open screen wakes its button up.
+    (*SaveData::current().statisticElements)[1]->StatisticProgress = 111111111111;
+    scene->FindObjectOfType<PrestigeScreenUI>()->ToggleCanvas();
+    Step(0.1);
+    ASSERT_TRUE(prestige.interactable);
+    EXPECT_EQ(DrawnColour(prestige), ui::palette::Dough);
+}
+
 }  // namespace
 }  // namespace bakehouse
