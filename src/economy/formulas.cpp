@@ -6,6 +6,8 @@
 #include <cmath>
 #include <string_view>
 
+#include "state/player_properties.hpp"
+
 namespace bakehouse {
 namespace {
 
@@ -53,6 +55,10 @@ double BaseProductionRate(double level, double startingProduce) {
     return ((level * startingProduce) * kProductionFactor) * MilestoneFactor(level, kProducerMilestoneBase);
 }
 
+double TapUpgradeUnits(double level) { return level == 0 ? 1 : level; }
+
+double TapUpgradeYield(double level) { return TapUpgradeUnits(level) * MilestoneFactor(level, kTapUpgradeMilestoneBase); }
+
 double LevelUpExperience(double level) { return std::pow(kPriceGrowth, level + 1) * 100; }
 
 double GeometricPrice(double startingPrice, double level, double batch) {
@@ -60,6 +66,10 @@ double GeometricPrice(double startingPrice, double level, double batch) {
 }
 
 double PowerPrice(double level, double batch) { return std::pow(100.0, level + batch); }
+
+double ChargedPrice(double price) { return PlayerProperties::ShownAmount(price); }
+
+bool CanPay(double balance, double chargedPrice) { return PlayerProperties::ShownAmount(balance) >= chargedPrice; }
 
 std::optional<std::string> LuckyUpgradeEffect(int upgradeId, int batch) {
     const int slot = upgradeId - kFirstLuckyUpgrade;

@@ -1,5 +1,7 @@
 #include "economy/prestige_screen_ui.hpp"
 
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <string>
 #include <string_view>
@@ -34,6 +36,17 @@ bool RaisesRoundedChips(double chipsAfter, double chipsHeld) {
     return chipsAfter > 0 && std::nearbyint(chipsAfter) > std::nearbyint(chipsHeld);
 }
 
+// A bonus in percent with its fraction, since a chip is worth 0.2 %: "0.2%", "12.75%";
+// huge bonuses in the display form.
+std::string PercentText(double percent) {
+    if (!(std::fabs(percent) < 1e6)) return PlayerProperties::ParseDoubleToString(percent) + "%";
+    std::array<char, 32> buffer{};
+    char* end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), percent, std::chars_format::fixed, 2).ptr;
+    while (end[-1] == '0') --end;
+    if (end[-1] == '.') --end;
+    return std::string(buffer.data(), end) + "%";
+}
+
 }  // namespace
 
 double PrestigeScreenUI::GetMultiplier() { return 1 + SaveData::current().prestigeChips / 5 / 100; }
@@ -47,8 +60,8 @@ engine::Routine PrestigeScreenUI::UpdateScreenUI() {
         engine::SetText(CookiesMade, PlayerProperties::ParseDoubleToString(LifetimeCookies()));
         engine::SetText(CurrentChips, PlayerProperties::ParseDoubleToString(chipsHeld));
         engine::SetText(ChipsAfter, PlayerProperties::ParseDoubleToString(chipsAfter));
-        engine::SetText(CurrentMultiplier, PlayerProperties::ParseDoubleToString(chipsHeld / 5) + "%");
-        engine::SetText(NextMultiplier, PlayerProperties::ParseDoubleToString(chipsAfter / 5) + "%");
+        engine::SetText(CurrentMultiplier, PercentText(chipsHeld / 5));
+        engine::SetText(NextMultiplier, PercentText(chipsAfter / 5));
         if (auto* button = FindComponentOn<engine::Button>("PrestigeButton"))
             button->interactable = RaisesRoundedChips(chipsAfter, chipsHeld);
         co_await engine::Wait{screenRefreshRate};

@@ -30,6 +30,10 @@ public:
     // Long text breaks into lines at the object's width; otherwise it stays on one line.
     bool wrap = false;
     bool enabled = true;
+    // A ring of this colour and width (scene units) round the letters, so the text reads
+    // on any ground; none while the width is 0.
+    Color outline{0, 0, 0, 1};
+    float outlineWidth = 0;
 };
 
 // Writes `text` into `widget` when the widget is still there.

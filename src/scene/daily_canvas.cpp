@@ -61,7 +61,7 @@ engine::Button& AddRewardChoice(engine::GameObject& page, std::string name, floa
         &AddTextFromTop(card, "Amount", "0", 30, 100, {200, 40}, palette::Chocolate, true));
     AddTextFromTop(card, "Currency", currency, 18, 142, {200, 26}, palette::Crust);
     engine::Button& button = card.AddComponent<engine::Button>();
-    UseClaimColours(button);
+    ui::UseTints(button, palette::Dough);
     return button;
 }
 

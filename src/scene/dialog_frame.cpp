@@ -39,10 +39,12 @@ engine::Text& AddValueRow(engine::GameObject& window, const std::string& name, c
     const float width = window.transform.sizeDelta.x - 2 * Margin;
     engine::GameObject& row = ui::Add(window, name + "Row", {0, top - 26}, {width, 52}, Top);
     ui::AddPanel(row, Band, 14).raycastTarget = false;
-    ui::AddText(row, name + "Label", label, 20, {16, 0}, {width * 0.6f, 40}, Crust, engine::TextAlign::Left, {0, 0.5f})
+    // The label and the value share the row without overlapping, 8 apart.
+    const float inner = width - 2 * 16 - 8;
+    ui::AddText(row, name + "Label", label, 20, {16, 0}, {inner * 0.55f, 40}, Crust, engine::TextAlign::Left, {0, 0.5f})
         .gameObject()
         .transform.pivot = {0, 0.5f};
-    engine::Text& value = ui::AddText(row, name, "", 24, {-16, 0}, {width * 0.4f, 40}, Chocolate,
+    engine::Text& value = ui::AddText(row, name, "", 24, {-16, 0}, {inner * 0.45f, 40}, Chocolate,
                                       engine::TextAlign::Right, {1, 0.5f});
     value.gameObject().transform.pivot = {1, 0.5f};
     value.bold = true;
@@ -62,7 +64,10 @@ engine::Text& AddParagraph(engine::GameObject& window, const std::string& name, 
 engine::Button& AddWideButton(engine::GameObject& window, const std::string& name, const std::string& label,
                               engine::Vec2 centreFromTop, float width, std::function<void()> onClick,
                               engine::Color color) {
-    return ui::AddButton(window, name, label, centreFromTop, {width, 64}, std::move(onClick), color, Top);
+    engine::Button& button = ui::AddButton(window, name, label, centreFromTop, {width, 64}, std::move(onClick),
+                                           ui::palette::White, Top);
+    ui::UseTints(button, color);
+    return button;
 }
 
 }  // namespace bakehouse::scene

@@ -1,8 +1,85 @@
+#include <algorithm>
+#include <cmath>
+#include <string>
+
 #include "scene/dialog_frame.hpp"
 #include "scene/menu_screens.hpp"
 #include "scene/ui.hpp"
 
 namespace bakehouse::scene {
+namespace {
+
+namespace palette = ui::palette;
+
+constexpr engine::Color SectionBand = engine::Color::Hex(0xf3e2c6);
+constexpr float ListInset = 16;
+constexpr int TitleSize = 19;
+constexpr int BodySize = 16;
+constexpr float TitleHeight = 30;
+// A generous line of DejaVu Sans at BodySize: its width per character and its height.
+constexpr float CharacterWidth = 0.55f * BodySize;
+constexpr float LineHeight = 1.2f * BodySize;
+
+// The page is a list of sections read top to bottom; each adds its own row.
+struct Section {
+    const char* name;
+    const char* title;
+    const char* text;
+};
+
+constexpr Section Sections[] = {
+    {"HowToPlay", "How to play",
+     "Tap the big cookie: every tap bakes cookies and dough and earns experience, and now and then a lucky "
+     "tap pays several times over. Spend what you bake in the shop, and your bakery keeps baking while you "
+     "look on, and even while the game is closed."},
+    {"Currencies", "Cookies and dough",
+     "Cookies buy mixers and upgrades; dough buys bakers. Bakers turn dough into cookies every second, and "
+     "mixers make dough. Your level adds to every tap: it rises with the experience your taps earn."},
+    {"ShopHelp", "The shop",
+     "Bakers, Upgrades and Mixers have a page each, and the x1 button buys 1, 10 or 100 at a time. Every 25 "
+     "levels a baker or a mixer doubles its output, and Finger and Chip Market make a tap worth four times "
+     "more. Accuracy and Precision make lucky taps likelier; Timed bake and Lucky bake make them pay more. "
+     "A grey button waits until you can pay its price."},
+    {"MenuHelp", "The menu",
+     "Market: buy shares with cookies and sell them when their price is up; it follows your wealth. "
+     "Prestige: start over for prestige chips, each worth 0.2 % more baking for good. Achievements: tiers "
+     "to claim as your statistics grow. Daily: three objectives a day and a reward for every day in a row "
+     "you play. A dot on the menu tells you something waits to be claimed."},
+    {"BonusHelp", "Bonuses",
+     "When the x2 pill beside the cookie is ready, tap it for fifteen minutes of double production, dough, "
+     "taps or experience, drawn at random. Back from a break, you find half of what the bakery would have "
+     "made while you were away, and you may double it once."},
+    {"WhatsNew", "What's new in version " BAKEHOUSE_VERSION,
+     "Prices cost exactly what their buttons read. Long numbers shrink to fit their boxes, and the numbers "
+     "that float up from the cookie are bigger and outlined. The shop shows its page as a light tab and "
+     "greys what you cannot afford yet. This page now explains the game."},
+};
+
+float ParagraphHeight(const std::string& text, float width) {
+    const float perLine = std::max(1.0f, std::floor(width / CharacterWidth));
+    return std::ceil(static_cast<float>(text.size()) / perLine) * LineHeight + 8;
+}
+
+// A row of the list with a title and its wrapped text.
+void AddSection(engine::GameObject& content, const Section& section, float width) {
+    const float textWidth = width - 24;
+    const float bodyHeight = ParagraphHeight(section.text, textWidth);
+    engine::GameObject& row = content.AddChild(std::string(section.name) + "Section");
+    row.transform.sizeDelta = {0, TitleHeight + bodyHeight + 12};
+    ui::AddPanel(row, SectionBand, 14).raycastTarget = false;
+    engine::Text& title = ui::AddText(row, std::string(section.name) + "Title", section.title, TitleSize,
+                                      {12, -6 - TitleHeight / 2}, {textWidth, TitleHeight}, palette::Crust,
+                                      engine::TextAlign::Left, {0, 1});
+    title.bold = true;
+    engine::Text& body = ui::AddText(row, section.name, section.text, BodySize,
+                                     {12, -6 - TitleHeight - bodyHeight / 2}, {textWidth, bodyHeight},
+                                     palette::Chocolate, engine::TextAlign::Left, {0, 1});
+    body.wrap = true;
+    // Both placed from the row's left edge.
+    for (engine::Text* text : {&title, &body}) text->gameObject().transform.pivot = {0, 0.5f};
+}
+
+}  // namespace
 
 engine::Canvas& BuildInformationCanvas(engine::Scene& scene, std::function<void()> onClose,
                                        std::function<void()> onSignIn) {
@@ -12,18 +89,23 @@ engine::Canvas& BuildInformationCanvas(engine::Scene& scene, std::function<void(
     AddParagraph(window, "About",
                  "Bakehouse is a little bakery that grows while you tap. Tap the big cookie to bake cookies and "
                  "dough.",
-                 -DIALOG_HEADER_HEIGHT - 16, 84, 19);
-    AddParagraph(window, "HowToPlay",
-                 "Mixers make dough and upgrades make every tap count; bakers turn dough into cookies, even "
-                 "while the game is closed. Sell shares in the market, claim daily objectives, achievements "
-                 "and your login streak, and prestige when your bakery is big for a lasting bonus.",
-                 -DIALOG_HEADER_HEIGHT - 112, 196, 17);
+                 -DIALOG_HEADER_HEIGHT - 12, 66, 18);
     AddParagraph(window, "SignInHelp",
                  "Sign in to keep a copy of your bakery in the cloud and play on from another device.",
-                 -DIALOG_HEADER_HEIGHT - 330, 60, 17);
-    AddWideButton(window, "OpenSignInButton", "Sign in or out", {0, -DIALOG_HEADER_HEIGHT - 432}, 300,
-                  std::move(onSignIn), ui::palette::Dough);
-    AddParagraph(window, "Version", "Version " BAKEHOUSE_VERSION, -DIALOG_HEADER_HEIGHT - 500, 30, 15);
+                 -DIALOG_HEADER_HEIGHT - 82, 44, 16);
+    AddWideButton(window, "OpenSignInButton", "Sign in or out", {0, -DIALOG_HEADER_HEIGHT - 162}, 300,
+                  std::move(onSignIn), palette::Dough);
+
+    // Everything else scrolls, one section after another.
+    const float listTop = DIALOG_HEADER_HEIGHT + 206;
+    const float listHeight = window.transform.sizeDelta.y - listTop - 48;
+    const float listWidth = window.transform.sizeDelta.x - 2 * ListInset;
+    engine::ScrollView& list = ui::AddList(window, "InformationSections", "InformationContent",
+                                           {0, -listTop - listHeight / 2}, {listWidth, listHeight}, {0.5f, 1});
+    list.padding = 0;
+    list.spacing = 10;
+    for (const Section& section : Sections) AddSection(*list.content, section, listWidth);
+    AddParagraph(window, "Version", "Version " BAKEHOUSE_VERSION, -window.transform.sizeDelta.y + 44, 30, 15);
     return *dialog.canvas->GetComponent<engine::Canvas>();
 }
 

@@ -17,6 +17,8 @@ namespace {
 namespace palette = ui::palette;
 
 constexpr engine::Color LinkText = engine::Color::Hex(0xf3dcc0);
+constexpr engine::Color FloatingTextOutline = engine::Color::Hex(0x2e1c10);
+constexpr float kFloatingTextScale = 2;
 
 template <typename Widget>
 Widget* WidgetOn(const engine::GameObject& canvas, std::string_view name) {
@@ -114,11 +116,16 @@ GameScreenUI& BuildMainScreen(engine::Scene& scene, engine::GameObject& gameCanv
 void RegisterMainScreenTemplates(engine::Scene& scene) {
     scene.RegisterPrefab("Prefab/PlusCookie", [] {
         auto text = std::make_unique<engine::GameObject>("PlusCookie");
-        text->transform.sizeDelta = {240, 48};
+        // The tiers' font sizes (10, 20, 34) are set at twice their size on screen, and ringed
+        // in dark crust, so even the smallest reads on the cookie's light and dark spots.
+        text->transform.localScale = {kFloatingTextScale, kFloatingTextScale, 1};
+        text->transform.sizeDelta = {240 / kFloatingTextScale, 48 / kFloatingTextScale};
         auto& label = text->AddComponent<engine::Text>();
         label.bold = true;
         label.fontSize = 10;
         label.color = palette::White;
+        label.outline = FloatingTextOutline;
+        label.outlineWidth = 1;
         return text;
     });
     scene.RegisterPrefab("Prefab/StarLevelUpImage", [] {

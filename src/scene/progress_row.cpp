@@ -14,13 +14,6 @@ constexpr engine::Vec2 LEFT_BOTTOM{0, 0};
 
 }  // namespace
 
-void UseClaimColours(engine::Button& button) {
-    if (auto* face = button.gameObject().GetComponent<engine::Image>()) face->color = ui::palette::White;
-    button.normalColor = ui::palette::Dough;
-    button.pressedColor = engine::Color::Hex(0xc96f1c);
-    button.disabledColor = ui::palette::Greyed;
-}
-
 ProgressRow MakeProgressRow(const std::string& name, float height, const std::string& badge,
                             const std::string& rewardCaption) {
     ProgressRow row{std::make_unique<engine::GameObject>(name), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
@@ -49,7 +42,7 @@ ProgressRow MakeProgressRow(const std::string& name, float height, const std::st
     const float buttonY = rewardCaption.empty() ? 0 : -10;
     row.button = &ui::AddButton(root, "GetButton", " ", {-12 - BUTTON_SIZE.x / 2, buttonY}, BUTTON_SIZE, {},
                                 ui::palette::Dough, {1, 0.5f});
-    UseClaimColours(*row.button);
+    ui::UseTints(*row.button, ui::palette::Dough);
     row.buttonText = &ui::ButtonLabel(*row.button);
     row.buttonText->fontSize = 19;
     if (!rewardCaption.empty())

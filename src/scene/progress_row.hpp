@@ -20,10 +20,6 @@ struct ProgressRow {
     engine::Button* button;
 };
 
-// Gives a claim button its colours through its tints: orange while it can be pressed,
-// greyed while the reward is not ready or already taken.
-void UseClaimColours(engine::Button& button);
-
 // `badge` is the sprite in the round badge; `rewardCaption`, when not empty, is written
 // small above the claim button.
 ProgressRow MakeProgressRow(const std::string& name, float height, const std::string& badge,

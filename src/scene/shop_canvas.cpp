@@ -14,8 +14,9 @@ namespace {
 using ui::Box;
 namespace palette = ui::palette;
 
-constexpr engine::Color TabPlate = engine::Color::Hex(0x6b4423);
-constexpr engine::Color TabIdle = engine::Color::Hex(0xf3dcc0);
+// The selected tab is a light pill with an orange label, the others dark plates.
+constexpr engine::Color TabPlate = engine::Color::Hex(0x6e4622);
+constexpr engine::Color TabIdle = engine::Color::Hex(0xf0dcc0);
 
 struct PageLook {
     const char* tab;
@@ -44,9 +45,10 @@ engine::Button& AddLineButton(engine::GameObject& panel, std::string name, Box b
     return line.AddComponent<engine::Button>();
 }
 
-TabButton& AddTab(engine::GameObject& row, const PageLook& look, float x, engine::Color tint) {
+TabButton& AddTab(engine::GameObject& row, const PageLook& look, float x, bool selected) {
+    const engine::Color tint = selected ? palette::Dough : TabIdle;
     engine::GameObject& tab = ui::Place(row, look.tab, {x, 0, 162, 52});
-    ui::AddPanel(tab, TabPlate, 12);
+    ui::AddPanel(tab, selected ? palette::Paper : TabPlate, 12);
     ui::AddLabel(tab, "Label", look.label, 19, {48, 0, 108, 52}, tint, engine::TextAlign::Left, true);
     ui::AddImage(ui::Place(tab, "Icon", {14, 12, 28, 28}), look.icon, tint);
     return tab.AddComponent<TabButton>();
@@ -81,9 +83,11 @@ ShopScreenUI& BuildShopCanvas(engine::Scene& scene, ShopScreenUIMechanics& prici
     tabs.shopScreenUIMechanics = &pricing;
     tabs.TabIdleColor = TabIdle;
     tabs.TabActiveColor = palette::Dough;
+    tabs.TabIdleBackground = TabPlate;
+    tabs.TabActiveBackground = palette::Paper;
     for (std::size_t i = 0; i < Pages.size(); ++i) {
         const PageLook& look = Pages[i];
-        TabButton& tab = AddTab(row, look, 173.0f * static_cast<float>(i), i == 0 ? palette::Dough : TabIdle);
+        TabButton& tab = AddTab(row, look, 173.0f * static_cast<float>(i), i == 0);
         tab.TabGroup = &tabs;
         shop.ShopTabsButtons.emplace_back(&tab);
 

@@ -98,8 +98,10 @@ std::unique_ptr<engine::GameObject> BuildShopRow(RowKind kind) {
     view.ProduceBottomMethodImage = bottom.method;
     view.ProduceBottomText = bottom.text;
 
-    engine::Button& buy = ui::AddButton(*row, "BuyButton", "", {-(16 + 81), 0}, {162, 68}, nullptr, palette::Dough,
+    // Orange while affordable, the palette's grey while not.
+    engine::Button& buy = ui::AddButton(*row, "BuyButton", "", {-(16 + 81), 0}, {162, 68}, nullptr, palette::White,
                                         {1, 0.5f});
+    ui::UseTints(buy, palette::Dough);
     engine::GameObject& button = buy.gameObject();
     view.BuyButton = &buy;
     view.BuyType = &ui::AddImage(ui::Add(button, "BuyType", {10 + 12, 0}, {24, 24}, {0, 0.5f}),

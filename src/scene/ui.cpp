@@ -74,6 +74,14 @@ engine::Button& AddButton(engine::GameObject& parent, std::string name, std::str
     return button;
 }
 
+void UseTints(engine::Button& button, engine::Color color) {
+    constexpr float PressedShade = 0.85f;
+    if (auto* face = button.gameObject().GetComponent<engine::Image>()) face->color = palette::White;
+    button.normalColor = color;
+    button.pressedColor = {color.r * PressedShade, color.g * PressedShade, color.b * PressedShade, color.a};
+    button.disabledColor = palette::Greyed;
+}
+
 engine::Text& ButtonLabel(const engine::Button& button) {
     return *button.gameObject().FindChild("Text")->GetComponent<engine::Text>();
 }

@@ -45,6 +45,10 @@ engine::Text& AddText(engine::GameObject& parent, std::string name, std::string 
 engine::Button& AddButton(engine::GameObject& parent, std::string name, std::string label, engine::Vec2 position,
                           engine::Vec2 size, std::function<void()> onClick, engine::Color color = palette::Dough,
                           engine::Vec2 anchor = {0.5f, 0.5f});
+// Paints a button by its tints over a white face: `color` while it can be pressed, a
+// darker shade under the finger, and the palette's grey while it cannot, so a button
+// that waits never reads as one that is ready.
+void UseTints(engine::Button& button, engine::Color color);
 // The label of a button that AddButton made with a label.
 engine::Text& ButtonLabel(const engine::Button& button);
 

@@ -27,7 +27,7 @@ constexpr std::array<std::string_view, 7> Tips{
     "It is recommended to login to save your progress!",
     "Visit the market for a simple and quick way to make cookies!",
     "You can use more than one finger to click the cookie!",
-    "News of upcoming updates is on the Information page of the menu.",
+    "See what is new in this version on the Information page of the menu.",
     "Questions about the game? The Information page of the menu has help.",
     "Happy baking!",
     "Did you claim your login streak today?",

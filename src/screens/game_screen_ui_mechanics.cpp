@@ -81,13 +81,11 @@ void GameScreenUIMechanics::MakeCookieOnClick() {
     SaveData& record = SaveData::current();
     const double fingerLevel = LevelOf(record.upgradeElements, Finger);
     const double chipLevel = LevelOf(record.upgradeElements, ChipMarket);
-    // An upgrade not yet bought counts as one unit.
-    const double fingerUnits = fingerLevel == 0 ? 1 : fingerLevel;
-    const double chipUnits = chipLevel == 0 ? 1 : chipLevel;
+    const double fingerUnits = TapUpgradeUnits(fingerLevel);
+    const double chipUnits = TapUpgradeUnits(chipLevel);
     const double multiplier = PrestigeScreenUI::GetMultiplier();
-    const double cookies =
-        record.Level + (fingerUnits * MilestoneFactor(fingerLevel, kTapUpgradeMilestoneBase)) * multiplier;
-    const double dough = record.Level + (chipUnits * MilestoneFactor(chipLevel, kTapUpgradeMilestoneBase)) * multiplier;
+    const double cookies = record.Level + TapUpgradeYield(fingerLevel) * multiplier;
+    const double dough = record.Level + TapUpgradeYield(chipLevel) * multiplier;
 
     if (record.PowerUp == ClickBonus) {
         record.CookieCount += cookies;

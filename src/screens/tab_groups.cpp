@@ -9,7 +9,9 @@
 namespace bakehouse {
 namespace {
 
-void Tint(const engine::GameObject& tab, engine::Color color) {
+void Tint(const engine::GameObject& tab, engine::Color color, const std::optional<engine::Color>& background) {
+    if (background)
+        if (auto* plate = tab.GetComponent<engine::Image>()) plate->color = *background;
     const auto& parts = tab.children();
     if (parts.size() > 0)
         if (auto* label = parts[0]->GetComponent<engine::Text>()) label->color = color;
@@ -33,7 +35,7 @@ void TabGroupOf<Group, Button>::OnTabSelected(Button& button) {
     if (MenuSounds) MenuSounds->Play();
     SelectedTab = &button;
     ResetTabs();
-    Tint(button.gameObject(), TabActiveColor);
+    Tint(button.gameObject(), TabActiveColor, TabActiveBackground);
 
     const std::string groupName = engine::TypeName<Group>();
     const auto shown = static_cast<std::size_t>(button.gameObject().SiblingIndex());
@@ -57,7 +59,7 @@ void TabGroupOf<Group, Button>::ResetTabs() {
     if (!buttons) return;
     for (const engine::Ref<Button>& tab : *buttons) {
         if (!tab || (SelectedTab && tab == SelectedTab)) continue;
-        Tint(tab->gameObject(), TabIdleColor);
+        Tint(tab->gameObject(), TabIdleColor, TabIdleBackground);
     }
 }
 

@@ -5,7 +5,8 @@
 // the shop's pages, the achievement screen's and the daily screen's.
 //
 // A tab button's object carries its label (a text) in child 0 and its picture (an image)
-// in child 1; selection recolours those two, never the button's own background.
+// in child 1; selection recolours those two, and the button's own background only in a
+// group that names background colours.
 
 #include <optional>
 #include <vector>
@@ -24,6 +25,10 @@ public:
 
     engine::Color TabIdleColor;
     engine::Color TabActiveColor;
+    // When set, the tabs' own images take these too, so the selected tab reads as a pill of
+    // its own (the shop); otherwise the backgrounds keep their scene colours.
+    std::optional<engine::Color> TabIdleBackground;
+    std::optional<engine::Color> TabActiveBackground;
     engine::Ref<Button> SelectedTab;                           // the tab pressed last
     std::vector<engine::Ref<engine::GameObject>> ObjectsToSwap;  // page i belongs to the tab at sibling index i
     engine::Ref<engine::AudioSource> MenuSounds;                // taken from "OpenAudio" at every press

@@ -35,6 +35,15 @@ constexpr std::array<Suffix, 10> kSuffixes{{
 
 constexpr int kSignificantDigits = 15;
 
+// The suffix an amount is written with; none below one million (nor for the largest double,
+// which is written whole).
+const Suffix* SuffixOf(double value) {
+    if (!(value < std::numeric_limits<double>::max())) return nullptr;
+    for (const Suffix& suffix : kSuffixes)
+        if (value >= suffix.threshold) return &suffix;
+    return nullptr;
+}
+
 }  // namespace
 
 int GetCurrentTimeInSeconds() {
@@ -114,18 +123,37 @@ std::string ParseDoubleToString(double value) {
     for (int digit = 0; digit <= exponent; ++digit)
         *end++ = digit >= kSignificantDigits ? '0' : scientific[static_cast<std::size_t>(digit == 0 ? 0 : digit + 1)];
 
-    if (value < std::numeric_limits<double>::max()) {
-        for (const Suffix& suffix : kSuffixes) {
-            if (value < suffix.threshold) continue;
-            // Drop the digits below the suffix's unit and keep three of them as decimals.
-            end -= suffix.droppedDigits;
-            std::copy_backward(end - 3, end, end + 1);
-            end[-3] = '.';
-            end = std::copy(suffix.text.begin(), suffix.text.end(), end + 1);
-            break;
-        }
+    if (const Suffix* suffix = SuffixOf(value)) {
+        // Drop the digits below the suffix's unit and keep three of them as decimals.
+        end -= suffix->droppedDigits;
+        std::copy_backward(end - 3, end, end + 1);
+        end[-3] = '.';
+        end = std::copy(suffix->text.begin(), suffix->text.end(), end + 1);
     }
     return std::string(text.data(), end);
+}
+
+double ShownAmount(double value) {
+    // The largest double, like infinity, is written whole.
+    if (!(std::fabs(value) < std::numeric_limits<double>::max())) return value;
+    // The 15 digits, and the shown ones read back with their power of ten: "1234e3".
+    std::array<char, 40> scientific{};
+    const auto written = std::to_chars(scientific.data(), scientific.data() + scientific.size(), value,
+                                       std::chars_format::scientific, kSignificantDigits - 1);
+    double rounded = 0;
+    std::from_chars(scientific.data(), written.ptr, rounded);
+    const Suffix* suffix = SuffixOf(value);
+    if (!suffix) return std::trunc(rounded);
+    const char* mark = std::find(scientific.data(), written.ptr, 'e');
+    int exponent = 0;
+    std::from_chars(mark + (mark[1] == '+' ? 2 : 1), written.ptr, exponent);
+    const int kept = std::min(exponent + 1 - static_cast<int>(suffix->droppedDigits), kSignificantDigits);
+    std::string shownDigits(scientific.data(), 1);
+    shownDigits.append(scientific.data() + 2, static_cast<std::size_t>(kept - 1));
+    shownDigits += "e" + std::to_string(exponent + 1 - kept);
+    double shown = 0;
+    std::from_chars(shownDigits.data(), shownDigits.data() + shownDigits.size(), shown);
+    return shown;
 }
 
 }  // namespace bakehouse::PlayerProperties

@@ -50,5 +50,8 @@ std::optional<DateTime> ReadStoredDay(Text& shortDate);
 // How every amount is shown: the integer part below one million, above that three
 // truncated decimals and a suffix ("1.234M", "2.500T", up to "Dec").
 std::string ParseDoubleToString(double value);
+// The amount that form writes, as a number: the value to 15 significant digits, cut to
+// the last digit shown (whole units below one million, then thousandths of the suffix).
+double ShownAmount(double value);
 
 }  // namespace bakehouse::PlayerProperties

@@ -79,6 +79,22 @@ TEST_F(PrestigeTest, TheScreenShowsTheLifetimeCookiesChipsAndBonusesInPerCent) {
     EXPECT_EQ(prestige->ChipsAfter->text, "30") << "a closed screen is not refreshed";
 }
 
+// A chip is worth 0.2 %, so the bonuses keep their fraction.
+TEST_F(PrestigeTest, BonusesInPerCentKeepTheirFraction) {
+    struct Case {
+        double chips;
+        const char* shown;
+    };
+    const Case cases[] = {{0, "0%"}, {1, "0.2%"}, {3, "0.6%"}, {7, "1.4%"}, {1.9, "0.38%"}, {50, "10%"},
+                          {1e9, "200.000M%"}};
+    prestige->ToggleCanvas();
+    for (const Case& c : cases) {
+        SaveData::current().prestigeChips = c.chips;
+        Step(0.1);
+        EXPECT_EQ(prestige->CurrentMultiplier->text, c.shown) << c.chips;
+    }
+}
+
 TEST_F(PrestigeTest, TheFirstPressOnlyAsksAndReopeningForgetsTheQuestion) {
     SaveData& record = SaveData::current();
     record.CookieCount = 1234;

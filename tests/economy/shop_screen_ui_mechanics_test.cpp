@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "economy/formulas.hpp"
+#include "state/player_properties.hpp"
 #include "shop_fixture.hpp"
 
 namespace bakehouse {
@@ -32,15 +33,17 @@ protected:
     double EventProgress(std::size_t id) { return record().eventElements->at(id)->EventProgress; }
 };
 
-TEST_F(ShopPricingTest, ANewProducerCostsAHundredDoughAndIsPressableAboveThat) {
-    record().CookieDoughCount = 100;
+// A price costs what its button reads: the formula's 100.00000000000009 is charged as the
+// 100 shown, and 100 dough in hand pays it.
+TEST_F(ShopPricingTest, ANewProducerCostsTheHundredDoughItsButtonReads) {
+    record().CookieDoughCount = 99.99;
     mechanics->UpdateShopPricing();
     ShopElementItemController& row = ProducerRow(0);
-    EXPECT_EQ(Producer(0).Price, 100.00000000000009);
+    EXPECT_EQ(Producer(0).Price, 100);
     EXPECT_EQ(row.Price->text, "100");
-    EXPECT_FALSE(row.BuyButton->interactable);
+    EXPECT_FALSE(row.BuyButton->interactable) << "99.99 dough reads as 99";
 
-    record().CookieDoughCount = 101;
+    record().CookieDoughCount = 100;
     mechanics->UpdateShopPricing();
     EXPECT_TRUE(row.BuyButton->interactable);
     EXPECT_EQ(row.Level->text, "0");
@@ -48,11 +51,60 @@ TEST_F(ShopPricingTest, ANewProducerCostsAHundredDoughAndIsPressableAboveThat) {
     EXPECT_EQ(row.Multiplier->text, "x2");
     EXPECT_EQ(row.BuyType->sprite, "icon_dough");
     EXPECT_EQ(row.BuyType->color, mechanics->Orange);
+    mechanics->BuyFromShop(0, 100);
+    EXPECT_EQ(Producer(0).Level, 1);
+    EXPECT_EQ(record().CookieDoughCount, 0);
 
+    Producer(0).Level = 0;
     SetMultiplier("x10");
     mechanics->UpdateShopPricing();
-    EXPECT_EQ(Producer(0).Price, 1593.7424601000023);
+    EXPECT_EQ(Producer(0).Price, 1593) << "the formula gives 1593.7424601000023";
     EXPECT_EQ(row.Price->text, "1593");
+}
+
+// Pressable exactly when the balance as shown reaches the price as shown, at every size of
+// the display form, and the buy then charges the shown price.
+TEST_F(ShopPricingTest, TheButtonIsPressableExactlyWhenTheShownBalanceReachesTheShownPrice) {
+    struct Case {
+        double level;       // of the first baker, whose prices start at 100
+        const char* price;  // as the button reads
+        double charged;
+        double lastDigit;  // what the last shown digit stands for
+    };
+    const Case cases[] = {
+        {0, "100", 100, 1},
+        {10, "259", 259, 1},
+        {97, "1.035M", 1035000, 1e3},  // the formula gives 1035357.80...
+        {170, "1.088B", 1088000000, 1e6},
+        {300, "261.701T", 261701e9, 1e9},
+    };
+    for (const Case& c : cases) {
+        Producer(0).Level = c.level;
+        record().CookieDoughCount = c.charged;
+        mechanics->UpdateShopPricing();
+        EXPECT_EQ(ProducerRow(0).Price->text, c.price) << c.level;
+        EXPECT_EQ(Producer(0).Price, c.charged) << c.level;
+        EXPECT_TRUE(ProducerRow(0).BuyButton->interactable) << c.level;
+        // One step of the last shown digit less reads as less, and is greyed.
+        record().CookieDoughCount = c.charged - c.lastDigit / 2;
+        mechanics->UpdateShopPricing();
+        EXPECT_NE(PlayerProperties::ParseDoubleToString(record().CookieDoughCount), c.price) << c.level;
+        EXPECT_FALSE(ProducerRow(0).BuyButton->interactable) << c.level;
+
+        record().CookieDoughCount = c.charged;
+        mechanics->BuyFromShop(0, 100);
+        EXPECT_EQ(Producer(0).Level, c.level + 1);
+        EXPECT_EQ(record().CookieDoughCount, 0) << c.level;
+    }
+    // A balance a rounding below the price reads as the price; it pays, and nothing is left.
+    Producer(0).Level = 0;
+    record().CookieDoughCount = 99.99999999999999;
+    ASSERT_EQ(PlayerProperties::ParseDoubleToString(record().CookieDoughCount), "100");
+    mechanics->UpdateShopPricing();
+    EXPECT_TRUE(ProducerRow(0).BuyButton->interactable);
+    mechanics->BuyFromShop(0, 100);
+    EXPECT_EQ(Producer(0).Level, 1);
+    EXPECT_EQ(record().CookieDoughCount, 0) << "not a negative rounding that reads \"-0\"";
 }
 
 TEST_F(ShopPricingTest, BuyingTenProducersRaisesTheLevelAndTheObjectiveAndTheNextPrice) {
@@ -62,7 +114,7 @@ TEST_F(ShopPricingTest, BuyingTenProducersRaisesTheLevelAndTheObjectiveAndTheNex
     mechanics->BuyFromShop(0, 100);
 
     EXPECT_EQ(Producer(0).Level, 10);
-    EXPECT_EQ(record().CookieDoughCount, 2000 - 1593.7424601000023);
+    EXPECT_EQ(record().CookieDoughCount, 2000 - 1593);
     EXPECT_EQ(EventProgress(3), 10);
     EXPECT_EQ(buySound->playCount(), 1);
     ShopElementItemController& row = ProducerRow(0);
@@ -72,32 +124,40 @@ TEST_F(ShopPricingTest, BuyingTenProducersRaisesTheLevelAndTheObjectiveAndTheNex
 
     SetMultiplier("x1");
     mechanics->UpdateShopPricing();
-    EXPECT_EQ(Producer(0).Price, 259.37424601000015);
+    EXPECT_EQ(Producer(0).Price, 259) << "the formula gives 259.37424601000015";
 }
 
-// Rows show what a batch really adds per second: the production factor 2 included, and
-// the milestone the batch reaches.
-TEST_F(ShopPricingTest, ProducerAndMixerRowsShowTheRealGainOfABatch) {
+// Rows show what a batch really adds: per second, the production factor 2 included, and
+// the milestone the batch reaches; per tap, (level or 1) x milestone factor, after less before,
+// so the first finger, which replaces the one a tap counts, adds nothing.
+TEST_F(ShopPricingTest, RowsShowTheRealGainOfABatch) {
     struct Case {
         double level;
         const char* multiplier;
         double chips;
         const char* gain;
+        const char* tapGain;
     };
     const Case cases[] = {
-        {0, "x1", 0, "2"},     {25, "x1", 0, "4"},     {50, "x1", 0, "8"},     {24, "x1", 0, "52"},
-        {0, "x10", 0, "20"},   {10, "x100", 0, "3500"}, {25, "x1", 500, "8"},
+        {0, "x1", 0, "2", "+0"},       {1, "x1", 0, "2", "+1"},      {25, "x1", 0, "4", "+4"},
+        {50, "x1", 0, "8", "+16"},     {24, "x1", 0, "52", "+76"},   {0, "x10", 0, "20", "+9"},
+        {10, "x100", 0, "3500", "+28150"}, {25, "x1", 500, "8", "+8"},
     };
     for (const Case& c : cases) {
         Producer(0).Level = c.level;
         Mixer(0).Level = c.level;
+        Upgrade(0).Level = c.level;
+        Upgrade(1).Level = c.level;
         record().prestigeChips = c.chips;
         SetMultiplier(c.multiplier);
         mechanics->UpdateShopPricing();
         mechanics->UpdateManagerPricing();
+        mechanics->UpdateUpgradePricing();
         EXPECT_EQ(ProducerRow(0).ProduceTopText->text, std::string("+") + c.gain) << c.level << c.multiplier;
         EXPECT_EQ(ProducerRow(0).ProduceBottomText->text, std::string("-") + c.gain) << c.level << c.multiplier;
         EXPECT_EQ(MixerRow(0).ProduceTopText->text, std::string("+") + c.gain) << c.level << c.multiplier;
+        EXPECT_EQ(UpgradeRow(0).ProduceTopText->text, c.tapGain) << c.level << c.multiplier;
+        EXPECT_EQ(UpgradeRow(1).ProduceTopText->text, c.tapGain) << c.level << c.multiplier;
     }
     ShopElementItemController& producer = ProducerRow(0);
     EXPECT_EQ(producer.ProduceTopCurrencyImage->sprite, "icon_cookie");
@@ -112,7 +172,7 @@ TEST_F(ShopPricingTest, ProducerAndMixerRowsShowTheRealGainOfABatch) {
 }
 
 TEST_F(ShopPricingTest, MixersArePaidInCookies) {
-    record().CookieCount = 100.00000000000009;
+    record().CookieCount = 100;
     record().CookieDoughCount = 1e9;
     mechanics->UpdateManagerPricing();
     EXPECT_TRUE(MixerRow(0).BuyButton->interactable);
@@ -129,24 +189,19 @@ TEST_F(ShopPricingTest, TapUpgradesShowTheirGainPerTapAndCostCookies) {
     mechanics->UpdateUpgradePricing();
     ShopElementItemController& finger = UpgradeRow(0);
     ShopElementItemController& chip = UpgradeRow(1);
-    EXPECT_EQ(finger.ProduceTopText->text, "+1");
+    EXPECT_EQ(finger.ProduceTopText->text, "+0") << "a tap counts one finger until the first is bought";
     EXPECT_EQ(finger.ProduceTopCurrencyImage->sprite, "icon_cookie");
     EXPECT_EQ(finger.BuyType->sprite, "icon_cookie");
     EXPECT_EQ(finger.Multiplier->text, "x4");
     EXPECT_FALSE(finger.ProduceBottomText->enabled);
     EXPECT_TRUE(finger.BuyButton->interactable);
-    EXPECT_EQ(chip.ProduceTopText->text, "+1");
+    EXPECT_EQ(chip.ProduceTopText->text, "+0");
     EXPECT_EQ(chip.ProduceTopCurrencyImage->sprite, "icon_dough");
     EXPECT_EQ(chip.ProduceTopCurrencyImage->color, mechanics->Orange);
     EXPECT_EQ(chip.BuyType->sprite, "icon_cookie") << "Chip Market is paid in cookies";
     EXPECT_EQ(chip.Price->text, "1000");
     EXPECT_FALSE(chip.BuyButton->interactable);
     EXPECT_EQ(Upgrade(0).Price, 0) << "upgrade prices are not stored";
-
-    Upgrade(0).Level = 25;
-    SetMultiplier("x10");
-    mechanics->UpdateUpgradePricing();
-    EXPECT_EQ(finger.ProduceTopText->text, "+40");
 }
 
 TEST_F(ShopPricingTest, LuckyUpgradesShowTheirEffectAndAPowerPrice) {
@@ -194,12 +249,13 @@ TEST_F(ShopPricingTest, ALuckyUpgradeIsPressableAndChargedByItsPowerPrice) {
 
     record().CookieCount = 1000;
     mechanics->BuyFromUpgrade(1, 1000);
-    EXPECT_EQ(Upgrade(1).Level, 0) << "Chip Market costs 1000.0000000000009";
+    EXPECT_EQ(Upgrade(1).Level, 1) << "Chip Market reads 1000 and costs 1000";
+    EXPECT_EQ(record().CookieCount, 0);
 }
 
 TEST_F(ShopPricingTest, ABatchTheBalanceCannotPayBuysNothing) {
     AssignShopObjectives();
-    record().CookieDoughCount = 100;
+    record().CookieDoughCount = 99.5;
     record().CookieCount = 99;
     mechanics->BuyFromShop(0, 100);
     mechanics->BuyFromUpgrade(3, 100);
@@ -207,7 +263,7 @@ TEST_F(ShopPricingTest, ABatchTheBalanceCannotPayBuysNothing) {
     EXPECT_EQ(Producer(0).Level, 0);
     EXPECT_EQ(Upgrade(3).Level, 0);
     EXPECT_EQ(Mixer(0).Level, 0);
-    EXPECT_EQ(record().CookieDoughCount, 100);
+    EXPECT_EQ(record().CookieDoughCount, 99.5);
     EXPECT_EQ(record().CookieCount, 99);
     EXPECT_EQ(EventProgress(3) + EventProgress(4) + EventProgress(5), 0);
     EXPECT_EQ(buySound->playCount(), 0);
@@ -220,7 +276,7 @@ TEST_F(ShopPricingTest, TheBuyTakesItsBatchFromTheRecordAndTheRowsFromTheLabel) 
     shop->label->text = "x1";
     mechanics->BuyFromShop(0, 100);
     EXPECT_EQ(Producer(0).Level, 100);
-    EXPECT_EQ(Producer(0).Price, GeometricPrice(100, 100, 1));
+    EXPECT_EQ(Producer(0).Price, ChargedPrice(GeometricPrice(100, 100, 1)));
 }
 
 TEST_F(ShopPricingTest, TheMultiplierCyclesAndAnyOtherTextStartsOver) {
@@ -274,7 +330,7 @@ TEST_F(ShopPricingTest, WithoutTheShopScreenTheRecordGivesTheBatch) {
     mechanics->shopScreenUI = nullptr;
     record().ShopMultiplier = "x10";
     mechanics->UpdatePricing();
-    EXPECT_EQ(Producer(0).Price, 1593.7424601000023);
+    EXPECT_EQ(Producer(0).Price, 1593);
 }
 
 }  // namespace

@@ -4,12 +4,15 @@
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <string>
 
 #include "engine/platform.hpp"
 #include "engine/scene.hpp"
+#include "scene/main_screen.hpp"
 
 namespace engine::sdl {
 namespace {
@@ -114,6 +117,80 @@ TEST_F(PainterTest, TextIsSetInsideItsAreaAndListsClipTheirRows) {
     Draw(painter);
     EXPECT_EQ(At(0, -200), 0xffe8892a);
     EXPECT_EQ(At(0, -300), 0xffffffff);
+}
+
+// A line too long for its box is set smaller, then elided, and leaves no ink beside it.
+TEST_F(PainterTest, ALongAmountStaysInsideItsBox) {
+    Image& back = Place("Back", {0, 0}, {540, 960}).AddComponent<Image>();
+    back.color = Color::Hex(0xffffff);
+    Text& amount = Place("Amount", {0, 0}, {160, 40}).AddComponent<Text>();
+    amount.fontSize = 30;
+    amount.bold = true;
+    amount.alignment = TextAlign::Left;
+    scene.Begin();
+    Painter painter(renderer, BAKEHOUSE_ASSETS_DIR "/sprites");
+    for (const std::string& text : {std::string("150.000Dec"), "1" + std::string(170, '0') + ".000Dec"}) {
+        amount.text = text;
+        Draw(painter);
+        EXPECT_GT(CountNot(0xffffffff, {-80, -20, 160, 40}), 200) << text;
+        EXPECT_EQ(CountNot(0xffffffff, {80, -40, 190, 80}), 0) << "nothing right of the box: " << text;
+        EXPECT_EQ(CountNot(0xffffffff, {-270, -40, 190, 80}), 0) << "nothing left of the box: " << text;
+    }
+}
+
+// Relative luminance of a 0xAARRGGBB pixel, and the contrast ratio of two, as WCAG counts them.
+double Luminance(std::uint32_t pixel) {
+    const auto channel = [](std::uint32_t value) {
+        const double c = static_cast<double>(value & 0xff) / 255;
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(pixel >> 16) + 0.7152 * channel(pixel >> 8) + 0.0722 * channel(pixel);
+}
+double Contrast(std::uint32_t a, std::uint32_t b) {
+    const double la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The floating "+N" of a tap, each tier in its colour and size, over the cookie's lightest
+// dough: along every letter's edge, within three pixels, lies ink at 4.5:1 or better.
+TEST_F(PainterTest, EveryTierOfTheFloatingTextReadsOnTheCookie) {
+    bakehouse::RegisterMainScreenTemplates(scene);
+    Place("Cookie", {0, 0}, {540, 960}).AddComponent<Image>().color = Color::Hex(0xe9b97a);
+    struct Tier {
+        Color color;
+        int fontSize;
+        std::uint32_t ink;
+    };
+    const Tier tiers[] = {{{1, 1, 1, 1}, 10, 0xffffffff},
+                          {{1, 0.92156863f, 0.015686275f, 1}, 20, 0xffffeb04},
+                          {{1, 0.5f, 0, 1}, 34, 0xffff8000}};
+    GameObject* text = scene.Instantiate("Prefab/PlusCookie", {0, 0, 0}, 0, &canvas);
+    ASSERT_NE(text, nullptr);
+    scene.Begin();
+    Painter painter(renderer, BAKEHOUSE_ASSETS_DIR "/sprites");
+    for (const Tier& tier : tiers) {
+        Text& label = *text->GetComponent<Text>();
+        label.text = "+28";
+        label.color = tier.color;
+        label.fontSize = tier.fontSize;
+        Draw(painter);
+        int letters = 0, unreadable = 0;
+        for (float y = -60; y < 60; ++y)
+            for (float x = -120; x < 120; ++x) {
+                if (At(x, y) != tier.ink) continue;
+                ++letters;
+                // A letter's edge: where its ink meets something else.
+                if (At(x + 1, y) == tier.ink && At(x - 1, y) == tier.ink && At(x, y + 1) == tier.ink &&
+                    At(x, y - 1) == tier.ink)
+                    continue;
+                bool edged = false;
+                for (float dy = -3; dy <= 3 && !edged; ++dy)
+                    for (float dx = -3; dx <= 3 && !edged; ++dx) edged = Contrast(At(x + dx, y + dy), tier.ink) >= 4.5;
+                unreadable += edged ? 0 : 1;
+            }
+        EXPECT_GT(letters, 10 * tier.fontSize) << tier.fontSize;
+        EXPECT_EQ(unreadable, 0) << tier.fontSize;
+    }
 }
 
 TEST_F(PainterTest, SpritesComeFromTheirSvgAndAMissingOneIsReportedOnce) {

@@ -25,6 +25,8 @@
 #include "progress/event_screen_ui.hpp"
 #include "progress/event_screen_ui_mechanics.hpp"
 #include "progress/statistic_element_controller.hpp"
+#include "economy/store_element_controller.hpp"
+#include "screens/shop_screen_ui.hpp"
 #include "scene/build_scene.hpp"
 #include "state/application_start.hpp"
 #include "state/player_properties.hpp"
@@ -95,7 +97,39 @@ struct Shot {
     const char* name;
     const char* file;
     std::function<void(engine::Scene&)> open;
+    std::function<void()> progress = SampleProgress;
 };
+
+// Far into a game: totals past the last suffix, every row bought hundreds of times.
+void LateGame() {
+    SampleProgress();
+    SaveData& record = SaveData::current();
+    record.CookieCount = 4.2e40;
+    record.CookieDoughCount = 1.5e35;
+    record.CookiePerSecond = 3.3e38;
+    record.CookieDoughPerSecond = 7.1e33;
+    record.Level = 4321;
+    record.prestigeChips = 123456;
+    auto producers = ShopElementController::InitializeDefaultArrayStatic();
+    for (const ShopElementPtr& entry : producers) entry->Level = 400;
+    record.shopElements = producers;
+    auto upgrades = UpgradeElementController::InitializeDefaultArrayStatic();
+    for (const ShopElementPtr& entry : upgrades) entry->Level = 150;
+    record.upgradeElements = upgrades;
+    record.ShopMultiplier = "x100";
+}
+
+// The shop on its upgrades page, as a press on the shop button and the tab opens it.
+void OpenUpgrades(engine::Scene& scene) {
+    SaveData& record = SaveData::current();
+    record.shopElements = scene.FindObjectOfType<ShopElementController>()->StartElementController(
+        record.shopElements, StoreElementController::kProducers);
+    record.upgradeElements = scene.FindObjectOfType<UpgradeElementController>()->StartElementController(
+        record.upgradeElements, StoreElementController::kUpgrades);
+    scene.FindObjectOfType<ShopScreenUI>()->ToggleShopScreenCanvas();
+    for (const auto& component : scene.Find("UpgradeTab")->components())
+        if (auto* listener = dynamic_cast<engine::PointerListener*>(component.get())) listener->OnPointerClick();
+}
 
 class ProgressScreenshotTest : public ::testing::TestWithParam<Shot> {};
 
@@ -111,7 +145,7 @@ TEST_P(ProgressScreenshotTest, DrawsTheScreenOverTheGame) {
     SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
 
     engine::ResetProcessState();
-    SampleProgress();
+    GetParam().progress();
     engine::sdl::RunOptions run;
     run.dataFolder = data;
     run.assetFolder = BAKEHOUSE_ASSETS_DIR;
@@ -141,7 +175,9 @@ INSTANTIATE_TEST_SUITE_P(
         Shot{"LoginStreak", "daily_login_streak.png",
              [](engine::Scene& scene) { OpenOnTab<EventScreenUI>(scene, "Login streakTab"); }},
         Shot{"Objectives", "daily_objectives.png",
-             [](engine::Scene& scene) { OpenOnTab<EventScreenUI>(scene, "ObjectivesTab"); }}),
+             [](engine::Scene& scene) { OpenOnTab<EventScreenUI>(scene, "ObjectivesTab"); }},
+        Shot{"LateGameMainScreen", "main-screen-late-game.png", [](engine::Scene&) {}, LateGame},
+        Shot{"LateGameUpgradesAtX100", "shop-upgrades-late-game-x100.png", OpenUpgrades, LateGame}),
     [](const ::testing::TestParamInfo<Shot>& shot) { return std::string(shot.param.name); });
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/scene.hpp"
 #include "engine/sdl/backdrop.hpp"
@@ -127,6 +128,21 @@ void AddText(const Text& text, const Placement& at, DrawList& list) {
     item.bold = text.bold;
     item.wrap = text.wrap;
     item.alignment = text.alignment;
+    if (text.outlineWidth > 0) {
+        // The outline is the text itself in the outline's colour, set eight times around
+        // the letters: one texture, drawn under them.
+        DrawItem ring = item;
+        ring.color = text.outline;
+        ring.color.a *= text.color.a;
+        constexpr float Diagonal = 0.7071f;
+        const std::pair<float, float> around[] = {{1, 0},         {-1, 0},         {0, 1},         {0, -1},
+                                                  {Diagonal, Diagonal}, {-Diagonal, Diagonal}, {Diagonal, -Diagonal},
+                                                  {-Diagonal, -Diagonal}};
+        for (const auto& [x, y] : around) {
+            ring.toPixels = at.toPixels.Then({1, 0, 0, 1, x * text.outlineWidth, y * text.outlineWidth});
+            list.push_back(ring);
+        }
+    }
     list.push_back(std::move(item));
 }
 

@@ -3,7 +3,6 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
-#include <fontconfig/fontconfig.h>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -21,6 +20,7 @@
 
 #include "engine/platform.hpp"
 #include "engine/sdl/damage.hpp"
+#include "engine/sdl/fonts.hpp"
 #include "engine/sdl/handles.hpp"
 
 namespace engine::sdl {
@@ -62,21 +62,6 @@ float RasterScale(float pixelsPerUnit, float viewportScale) {
     const float ratio = pixelsPerUnit / viewportScale;
     if (std::abs(ratio - 1) < 0.01f) return viewportScale;
     return viewportScale * std::exp2(std::ceil(std::log2(ratio) * 4) / 4);
-}
-
-std::string MatchFontFile(const char* pattern) {
-    FcPattern* query = FcNameParse(reinterpret_cast<const FcChar8*>(pattern));
-    if (!query) return {};
-    FcConfigSubstitute(nullptr, query, FcMatchPattern);
-    FcDefaultSubstitute(query);
-    FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, query, &result);
-    std::string file;
-    FcChar8* path = nullptr;
-    if (match && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch) file = reinterpret_cast<char*>(path);
-    if (match) FcPatternDestroy(match);
-    FcPatternDestroy(query);
-    return file;
 }
 
 // What one widget draws: `texture` (a flat colour when null) over the left `fill` share
@@ -142,12 +127,10 @@ float PixelsPerUnitY(const Affine2D& m) { return std::hypot(m.c, m.d); }
 
 struct Painter::Caches {
     std::filesystem::path spriteFolder;
-    std::string regularFont;
-    std::string boldFont;
-    std::map<std::pair<int, bool>, FontPtr> fonts;
+    Fonts fonts;
     std::map<std::tuple<int, int, int>, CachedTexture> panels;
     std::map<std::tuple<std::string, int, int>, CachedTexture> sprites;
-    std::map<std::tuple<std::string, int, std::uint32_t, bool, int, TextAlign>, CachedTexture> texts;
+    std::map<std::tuple<std::string, int, std::uint32_t, bool, int, TextAlign, int>, CachedTexture> texts;
     std::set<std::string> reported;
     std::uint64_t frame = 0;
     double now = 0;
@@ -204,19 +187,6 @@ struct Painter::Caches {
         SDL_SetTextureBlendMode(picture.get(), SDL_BLENDMODE_NONE);
         SDL_SetTextureScaleMode(picture.get(), SDL_ScaleModeNearest);
         return false;
-    }
-
-    TTF_Font* Font(int pixelSize, bool bold) {
-        auto& font = fonts[{pixelSize, bold}];
-        if (font) return font.get();
-        const std::string& file = bold && !boldFont.empty() ? boldFont : regularFont;
-        font.reset(TTF_OpenFont(file.c_str(), pixelSize));
-        if (!font) {
-            ReportOnce("No font at " + file + ": " + SDL_GetError());
-            return nullptr;
-        }
-        if (bold && boldFont.empty()) TTF_SetFontStyle(font.get(), TTF_STYLE_BOLD);
-        return font.get();
     }
 };
 
@@ -307,13 +277,19 @@ std::optional<Quad> Painter::Caches::TextQuad(SDL_Renderer* renderer, const Draw
     const SDL_Color color = ToSdl(item.color);
     const int wrapWidth = item.wrap ? std::max(1, raster.Width(area)) : 0;
     const std::uint32_t rgb = (std::uint32_t{color.r} << 16) | (std::uint32_t{color.g} << 8) | color.b;
-    const auto key = std::tuple{item.content, pixelSize, rgb, item.bold, wrapWidth, item.alignment};
+    // A line too long for its box is set smaller, or elided, never cut at the edge.
+    const int boxWidth = item.wrap ? 0 : std::max(1, raster.Width(area));
+    const auto key = std::tuple{item.content, pixelSize, rgb, item.bold, wrapWidth, item.alignment, boxWidth};
     const CachedTexture& text = Use(texts, key, [&] {
-        TTF_Font* font = Font(pixelSize, item.bold);
-        if (!font) return CachedTexture{};
         const SDL_Color ink{color.r, color.g, color.b, 0xff};
-        if (!item.wrap)
-            return FromSurface(renderer, SurfacePtr(TTF_RenderUTF8_Blended(font, item.content.c_str(), ink)));
+        if (!item.wrap) {
+            const FittedText line = FitText(item.content, pixelSize, item.bold, boxWidth, fonts);
+            TTF_Font* font = fonts.Get(line.pixelSize, item.bold);
+            return font ? FromSurface(renderer, SurfacePtr(TTF_RenderUTF8_Blended(font, line.text.c_str(), ink)))
+                        : CachedTexture{};
+        }
+        TTF_Font* font = fonts.Get(pixelSize, item.bold);
+        if (!font) return CachedTexture{};
         TTF_SetFontWrappedAlign(font, item.alignment == TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
                                       : item.alignment == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
                                                                            : TTF_WRAPPED_ALIGN_CENTER);
@@ -336,12 +312,6 @@ std::optional<Quad> Painter::Caches::TextQuad(SDL_Renderer* renderer, const Draw
 Painter::Painter(SDL_Renderer* renderer, std::filesystem::path spriteFolder)
     : renderer_(renderer), caches_(std::make_unique<Caches>()) {
     caches_->spriteFolder = std::move(spriteFolder);
-    // The files are all that is needed from fontconfig; its configuration is freed at once.
-    FcInit();
-    caches_->regularFont = MatchFontFile("DejaVu Sans");
-    caches_->boldFont = MatchFontFile("DejaVu Sans:bold");
-    FcFini();
-    if (caches_->regularFont.empty()) Log::Warning("fontconfig found no DejaVu Sans: texts stay blank.");
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 

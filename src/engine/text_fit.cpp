@@ -1,0 +1,99 @@
+#include "engine/text_fit.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <optional>
+#include <vector>
+
+namespace engine {
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// A stretch of the text that may lose characters from its middle: the offsets of its
+// characters' starts, and its end, so that a cut never splits a UTF-8 sequence.
+struct Span {
+    std::vector<std::size_t> starts;
+    std::size_t end = 0;
+    std::size_t least = 0;  // characters that must stay
+    std::size_t size() const { return starts.size(); }
+};
+
+std::optional<Span> LongestDigitRun(const std::string& text) {
+    std::size_t best = 0, bestLength = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        if (!IsDigit(text[i])) {
+            ++i;
+            continue;
+        }
+        std::size_t j = i;
+        while (j < text.size() && IsDigit(text[j])) ++j;
+        if (j - i > bestLength) best = i, bestLength = j - i;
+        i = j;
+    }
+    // Two digits are kept, one on each side of the mark, so a shorter run gains nothing.
+    if (bestLength < 3) return std::nullopt;
+    Span run;
+    for (std::size_t i = best; i < best + bestLength; ++i) run.starts.push_back(i);
+    run.end = best + bestLength;
+    run.least = 2;
+    return run;
+}
+
+Span WholeText(const std::string& text) {
+    Span whole;
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if ((static_cast<unsigned char>(text[i]) & 0xc0) != 0x80) whole.starts.push_back(i);
+    whole.end = text.size();
+    return whole;
+}
+
+// The text with `removed` characters from the middle of `span` replaced by the mark.
+std::string Elided(const std::string& text, const Span& span, std::size_t removed) {
+    const std::size_t kept = span.size() - removed;
+    const std::size_t head = (kept + 1) / 2, tail = kept - head;
+    const std::size_t cut = span.starts[head];
+    const std::size_t resume = tail == 0 ? span.end : span.starts[span.size() - tail];
+    return text.substr(0, cut) + std::string(kElisionMark) + text.substr(resume);
+}
+
+// The shortest elision of `span` that fits, if any does.
+std::optional<std::string> ElideToFit(const std::string& text, const Span& span, int pixelSize, bool bold,
+                                      int boxWidth, TextMeasure& measure) {
+    if (span.size() <= span.least) return std::nullopt;
+    std::size_t low = 1, high = span.size() - span.least;
+    if (measure.Width(Elided(text, span, high), pixelSize, bold) > boxWidth) return std::nullopt;
+    // Fewer characters removed is wider: find the fewest that still fit.
+    while (low < high) {
+        const std::size_t middle = low + (high - low) / 2;
+        if (measure.Width(Elided(text, span, middle), pixelSize, bold) <= boxWidth)
+            high = middle;
+        else
+            low = middle + 1;
+    }
+    return Elided(text, span, low);
+}
+
+}  // namespace
+
+FittedText FitText(const std::string& text, int pixelSize, bool bold, int boxWidth, TextMeasure& measure) {
+    const int width = measure.Width(text, pixelSize, bold);
+    if (width <= boxWidth || pixelSize <= 1) return {text, pixelSize};
+
+    // Widths grow about in proportion to the size: start from the estimate, then step.
+    const int smallest = std::max(1, static_cast<int>(std::ceil(static_cast<float>(pixelSize) * kSmallestFontShare)));
+    int size = std::clamp(static_cast<int>(static_cast<long long>(pixelSize) * std::max(boxWidth, 0) / width),
+                          smallest, pixelSize - 1);
+    while (size + 1 < pixelSize && measure.Width(text, size + 1, bold) <= boxWidth) ++size;
+    while (size > smallest && measure.Width(text, size, bold) > boxWidth) --size;
+    if (measure.Width(text, size, bold) <= boxWidth) return {text, size};
+
+    if (const auto run = LongestDigitRun(text))
+        if (auto elided = ElideToFit(text, *run, smallest, bold, boxWidth, measure)) return {*elided, smallest};
+    if (auto elided = ElideToFit(text, WholeText(text), smallest, bold, boxWidth, measure))
+        return {*elided, smallest};
+    return {std::string(kElisionMark), smallest};
+}
+
+}  // namespace engine

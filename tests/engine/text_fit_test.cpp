@@ -1,0 +1,63 @@
+#include "engine/text_fit.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace engine {
+namespace {
+
+// Every character half the pixel size wide, the ellipsis (three bytes) too.
+class HalfEm final : public TextMeasure {
+public:
+    int calls = 0;
+    int Width(const std::string& text, int pixelSize, bool) override {
+        ++calls;
+        int characters = 0;
+        for (const char c : text)
+            if ((static_cast<unsigned char>(c) & 0xc0) != 0x80) ++characters;
+        return characters * pixelSize / 2;
+    }
+};
+
+TEST(TextFit, ATextThatFitsStaysAsItIs) {
+    HalfEm measure;
+    EXPECT_EQ(FitText("1.234M", 20, true, 60, measure), (FittedText{"1.234M", 20}));
+}
+
+TEST(TextFit, ATextAFewCharactersTooLongIsSetSmaller) {
+    HalfEm measure;
+    // 12 characters: 120 pixels at 20, 100 pixels at the largest size that fits.
+    EXPECT_EQ(FitText("150.000Dec!!", 20, false, 100, measure), (FittedText{"150.000Dec!!", 16}));
+    EXPECT_EQ(FitText("150.000Dec!!", 20, false, 119, measure).pixelSize, 19);
+}
+
+TEST(TextFit, BelowTheSmallestSizeTheMiddleOfTheDigitsGivesWay) {
+    HalfEm measure;
+    // 171 digits of 10^200 in "Dec": at the floor of 12 pixels, 6 a character.
+    const std::string price = "1" + std::string(170, '0') + ".000Dec";
+    const FittedText fitted = FitText(price, 20, true, 96, measure);
+    EXPECT_EQ(fitted.pixelSize, 12);
+    EXPECT_EQ(fitted.text, "1000\u20260000.000Dec") << "16 characters of 6 pixels fill the 96";
+    EXPECT_LT(measure.calls, 40) << "the cut is searched, not stepped";
+}
+
+TEST(TextFit, DigitsStayOnBothSidesOfTheMarkAndTheSuffixStaysWhole) {
+    HalfEm measure;
+    const FittedText fitted = FitText("+12345678Dec", 10, false, 21, measure);
+    EXPECT_EQ(fitted.pixelSize, 6);
+    EXPECT_EQ(fitted.text, "+1\u20268Dec") << "the digits give way first, down to one on each side";
+}
+
+TEST(TextFit, WithoutDigitsTheMiddleOfTheTextGivesWay) {
+    HalfEm measure;
+    const FittedText fitted = FitText("Chips after prestige", 10, false, 30, measure);
+    EXPECT_EQ(fitted.pixelSize, 6);
+    EXPECT_EQ(fitted.text, "Chips\u2026tige");
+    // Characters of several bytes are never split.
+    EXPECT_EQ(FitText("\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9", 10, false, 15, measure).text, "\u00e9\u00e9\u2026\u00e9\u00e9");
+    EXPECT_EQ(FitText("anything", 10, false, 1, measure).text, "\u2026") << "no room at all";
+}
+
+}  // namespace
+}  // namespace engine
