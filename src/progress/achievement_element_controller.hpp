@@ -24,9 +24,10 @@ public:
 
     // A fresh table on every call.
     static std::vector<AchievementElementPtr> InitializeDefaultArray();
+    // Repairs the table of the record in force; also for a record put in force during play.
+    void CompareSavedToDefaultArray();
 
 private:
-    void CompareSavedToDefaultArray();
     void InitializeArray();
 };
 

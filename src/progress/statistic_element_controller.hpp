@@ -21,10 +21,11 @@ public:
     // row per statistic; later calls do nothing.
     void StartStatisticElementController();
     static ElementTable<StatisticElement> InitializeDefaultArray();
+    // Names come from the default table, progress from the record in force; statistic i
+    // at position i. Also for a record put in force during play.
+    static void CompareSavedToDefaultArray();
 
 private:
-    // Names come from the default table, progress from the save; statistic i at position i.
-    static void CompareSavedToDefaultArray();
     static ElementTable<StatisticElement> InitializeArray();
 };
 

@@ -23,7 +23,10 @@ engine::Canvas& BuildInformationCanvas(engine::Scene& scene, std::function<void(
                  -DIALOG_HEADER_HEIGHT - 330, 60, 17);
     AddWideButton(window, "OpenSignInButton", "Sign in or out", {0, -DIALOG_HEADER_HEIGHT - 432}, 300,
                   std::move(onSignIn), ui::palette::Dough);
-    AddParagraph(window, "Version", "Version " BAKEHOUSE_VERSION, -DIALOG_HEADER_HEIGHT - 500, 30, 15);
+    SettingsScreenUI& settings = BuildSettingsCanvas(scene);
+    AddWideButton(window, "OpenSettingsButton", "Settings", {0, -DIALOG_HEADER_HEIGHT - 510}, 300,
+                  [&settings] { settings.ToggleCanvas(); }, ui::palette::Crust);
+    AddParagraph(window, "Version", "Version " BAKEHOUSE_VERSION, -DIALOG_HEADER_HEIGHT - 560, 30, 15);
     return *dialog.canvas->GetComponent<engine::Canvas>();
 }
 

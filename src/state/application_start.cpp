@@ -46,6 +46,11 @@ bool IsAuthenticated() { return GameServices::Client().IsAuthenticated(); }
 
 void ReadLocalSave() { SaveData::current(SerializationManager::Load(kSaveName)); }
 
+// Repairs a catalogue of the record in force; the rows were built at start-up.
+void MergeCatalogue(const StoreElementController* controller, OptionalArray<ShopElementPtr>& catalogue) {
+    if (controller) catalogue = controller->CompareSavedToDefaultArray(catalogue);
+}
+
 template <typename Widget>
 Widget* FindWidget(const engine::Scene& scene, std::string_view objectName) {
     engine::GameObject* object = scene.Find(objectName);
@@ -101,6 +106,17 @@ void ApplicationStart::SaveNow() {
         record.LastSavedTimeCloud = now;
         SaveManager::Instance()->SaveToCloud();
     }
+}
+
+void ApplicationStart::TakeIntoPlay() {
+    if (menuScreenUIMechanics) menuScreenUIMechanics->InitializeSavedVolume();
+    SaveData& record = SaveData::current();
+    MergeCatalogue(shopElementController.get(), record.shopElements);
+    MergeCatalogue(upgradeElementController.get(), record.upgradeElements);
+    MergeCatalogue(managerElementController.get(), record.managerElements);
+    StatisticElementController::CompareSavedToDefaultArray();
+    if (achievementElementController) achievementElementController->CompareSavedToDefaultArray();
+    if (eventElementController) eventElementController->CompareSavedToDefaultArray();
 }
 
 engine::Routine ApplicationStart::SignInThePlayer() {

@@ -56,6 +56,10 @@ public:
     // through OnApplicationQuit. The cloud commit it asks for answers at later frames.
     static void SaveNow();
 
+    // A record put in force during play takes the default tables, as at start-up; the
+    // rows built then show it from their next refresh.
+    void TakeIntoPlay();
+
     void Start() override;
     void OnApplicationQuit() override;
 

@@ -151,13 +151,25 @@ FileContent ReadWholeFile(const fs::path& path, std::size_t maxBytes) {
     return content;
 }
 
-std::optional<fs::path> MoveAside(const fs::path& path, const std::string& tag, std::string* error) {
+namespace {
+
+// "<stem>.<tag>-<n><extension>" beside `path`, with the first number that names nothing.
+std::optional<fs::path> FreeAsideName(const fs::path& path, const std::string& tag, std::string* error) {
     for (int number = 1; number <= 10000; ++number) {
         fs::path aside = path.parent_path() / (path.stem().string() + "." + tag + "-" + std::to_string(number) +
                                                path.extension().string());
         struct stat existing {};
-        if (::lstat(aside.c_str(), &existing) == 0) continue;
-        if (::rename(path.c_str(), aside.c_str()) != 0) {
+        if (::lstat(aside.c_str(), &existing) != 0) return aside;
+    }
+    Fail(error, "no free name to keep " + path.string() + " aside");
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<fs::path> MoveAside(const fs::path& path, const std::string& tag, std::string* error) {
+    if (auto aside = FreeAsideName(path, tag, error)) {
+        if (::rename(path.c_str(), aside->c_str()) != 0) {
             Fail(error, Reason("cannot move aside", path, errno));
             return std::nullopt;
         }
@@ -166,8 +178,14 @@ std::optional<fs::path> MoveAside(const fs::path& path, const std::string& tag, 
         SyncFolder(FolderOf(path), nullptr);
         return aside;
     }
-    Fail(error, "no free name to move " + path.string() + " aside");
     return std::nullopt;
+}
+
+std::optional<fs::path> KeepCopyAside(const fs::path& path, std::span<const std::uint8_t> bytes,
+                                      const std::string& tag, std::string* error) {
+    auto aside = FreeAsideName(path, tag, error);
+    if (aside && !ReplaceFileDurably(*aside, bytes, error)) return std::nullopt;
+    return aside;
 }
 
 }  // namespace bakehouse

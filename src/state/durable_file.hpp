@@ -40,4 +40,9 @@ FileContent ReadWholeFile(const std::filesystem::path& path, std::size_t maxByte
 std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& path, const std::string& tag,
                                                std::string* error = nullptr);
 
+// Writes `bytes` durably under the first such free name beside `path`, leaving `path` as it is.
+std::optional<std::filesystem::path> KeepCopyAside(const std::filesystem::path& path,
+                                                   std::span<const std::uint8_t> bytes, const std::string& tag,
+                                                   std::string* error = nullptr);
+
 }  // namespace bakehouse

@@ -31,7 +31,8 @@ double GetOfflineCookieDough();
 bool IsToday(const Text& shortDate);
 
 // How every amount is shown: the integer part below one million, above that three
-// truncated decimals and a suffix ("1.234M", "2.500T", up to "Dec").
+// truncated decimals and a suffix ("1.234M", "2.500T", up to "Dec"), or an exponent
+// when the player chose another notation (number_notation.hpp).
 std::string ParseDoubleToString(double value);
 
 }  // namespace bakehouse::PlayerProperties

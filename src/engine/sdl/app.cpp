@@ -14,6 +14,7 @@
 
 #include "engine/platform.hpp"
 #include "engine/scene.hpp"
+#include "engine/sdl/desktop.hpp"
 #include "engine/sdl/draw_list.hpp"
 #include "engine/sdl/frame_timing.hpp"
 #include "engine/sdl/handles.hpp"
@@ -195,6 +196,7 @@ private:
 
     void Handle(const SDL_Event& event) {
         pointers_.Feed(event, viewport_, scene_.input());
+        FeedDesktopEvent(event);
         switch (event.type) {
             case SDL_MOUSEMOTION:
             case SDL_MOUSEBUTTONDOWN:
@@ -327,6 +329,7 @@ int Run(const RunOptions& options) {
         return 1;
     }
     DataFolder::Set(options.dataFolder.empty() ? PreferenceFolder() : options.dataFolder);
+    UseSdlDesktop();
 
     const bool offscreen = Offscreen();
     const SDL_Point fitted = offscreen ? SDL_Point{540, 960} : FittedWindowSize();
