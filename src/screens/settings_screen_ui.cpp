@@ -17,7 +17,7 @@ std::string OnOff(bool on) { return on ? "On" : "Off"; }
 void SettingsScreenUI::ShowSettings() {
     const Preferences& chosen = CurrentPreferences();
     engine::SetText(NotationText, std::string(NotationName(chosen.notation)));
-    engine::SetText(NotationExample, PlayerProperties::ParseDoubleToString(kExampleAmount));
+    engine::SetText(NotationExample, "For example " + PlayerProperties::ParseDoubleToString(kExampleAmount));
     engine::SetText(MotionText, OnOff(chosen.reduceMotion));
     engine::SetText(MusicText, OnOff(chosen.music));
     engine::SetText(EffectsText, OnOff(chosen.effects));

@@ -95,9 +95,9 @@ void SettingsScreenUIMechanics::OnClick_Export() {
     if (!ApplicationStart::isFileCompareReady) return Show(kNotLoaded);
     ApplicationStart::SaveNow();
     const std::string text = EncodeSaveText(EncodeSaveData(SaveData::current()));
-    const fs::path name = ExportName();
+    const fs::path name = engine::DataFolder::Path() / ExportName();
     std::string error;
-    const bool written = ReplaceFileDurably(engine::DataFolder::Path() / name, Bytes(text + "\n"), &error);
+    const bool written = ReplaceFileDurably(name, Bytes(text + "\n"), &error);
     if (!written) engine::Log::Error("The export could not be written: " + error);
     const bool copied = engine::Desktop::SetClipboardText(text);
     if (!copied) engine::Log::Warning("The clipboard did not take the export.");
