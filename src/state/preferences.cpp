@@ -96,6 +96,10 @@ std::optional<Preferences> Decode(std::string_view text, std::string* error) {
 }
 
 Preferences Load() {
+    if (engine::DataFolder::Path().empty()) {
+        engine::Log::Info("No data folder; the default settings are used.");
+        return {};
+    }
     const FileContent content = ReadWholeFile(Path(), kLargestFileBytes);
     if (content.outcome == FileContent::Outcome::Missing) {
         engine::Log::Info("No settings.ini yet; the default settings are used.");
@@ -111,6 +115,10 @@ Preferences Load() {
 }
 
 bool Save(const Preferences& preferences) {
+    if (engine::DataFolder::Path().empty()) {
+        engine::Log::Error("The settings could not be saved: there is no data folder.");
+        return false;
+    }
     const std::string text = Encode(preferences);
     std::string error;
     if (ReplaceFileDurably(Path(), std::vector<std::uint8_t>(text.begin(), text.end()), &error)) return true;
