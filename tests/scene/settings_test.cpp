@@ -301,6 +301,21 @@ TEST_F(SettingsScene, ReducedMotionTapsStartNoRainOrDriftAndCreditTheSameCookies
     EXPECT_EQ(draws->remaining(), 0u) << "the same chances are drawn";
 }
 
+TEST_F(SettingsScene, ReducedMotionShowsTheLevelUpStarStillThenTakesItAway) {
+    UsePreferences({NumberNotation::Standard, true, true, true});
+    SaveData::current().LevelExp = 1e9;
+    Step(0.1);
+    engine::GameObject* star = scene->Find("GameCanvas")->FindChild("StarLevelUpImage");
+    ASSERT_NE(star, nullptr);
+    for (int frame = 0; frame < 130; ++frame) {
+        Step(0.01);
+        ASSERT_EQ(star->transform.localEulerAngles.z, 0) << "frame " << frame;
+        ASSERT_EQ(star->transform.localScale.x, 1);
+    }
+    Run(0.2);
+    EXPECT_EQ(scene->Find("GameCanvas")->FindChild("StarLevelUpImage"), nullptr);
+}
+
 TEST_F(SettingsScene, ReducedMotionPutsANewTipInPlaceAtOnce) {
     UsePreferences({NumberNotation::Standard, true, true, true});
     const float rest = scene->Find("TipText")->transform.localPosition.x;
