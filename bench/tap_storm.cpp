@@ -1,7 +1,8 @@
 // One frame of the game's own work while the player taps the big cookie 20 times a
 // second, and one while it rests: the scene's step (routines, taps, animations, layout)
 // and the draw list the back-end compares with the frame on screen. Painting is the
-// back-end's and is measured by tap_storm_window.py in a real window.
+// back-end's and is measured by tap_storm_window.py in a real window. Also the frames a
+// storm changes, with reduced motion off and on.
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -16,6 +17,7 @@
 #include "engine/sdl/draw_list.hpp"
 #include "scene/build_scene.hpp"
 #include "state/application_start.hpp"
+#include "state/preferences.hpp"
 
 namespace {
 
@@ -56,12 +58,22 @@ public:
         scene_->Update();
         return engine::sdl::BuildDrawList(*scene_, viewport_).size();
     }
+    // One frame; true when it differs from the last, so the loop would draw it.
+    bool FrameChanged() {
+        clock_.Advance(FrameSeconds);
+        scene_->Update();
+        engine::sdl::DrawList frame = engine::sdl::BuildDrawList(*scene_, viewport_);
+        const bool changed = frame != lastFrame_;
+        lastFrame_ = std::move(frame);
+        return changed;
+    }
 
 private:
     std::filesystem::path folder_;
     engine::FakeEngineClock clock_;
     std::unique_ptr<engine::Scene> scene_;
     engine::sdl::Viewport viewport_;
+    engine::sdl::DrawList lastFrame_;
 };
 
 void BM_FrameDuringTapStorm(benchmark::State& state) {
@@ -93,5 +105,26 @@ void BM_FrameAtRest(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(game.Frame());
 }
 BENCHMARK(BM_FrameAtRest);
+
+// The frames a ten-second storm at 60 frames a second changes, with reduced motion off (0)
+// and on (1): every changed frame is one the loop draws. The count is the same on any
+// machine; the window benchmark measures what drawing them costs.
+void BM_FramesChangedByATapStorm(benchmark::State& state) {
+    for (auto _ : state) {
+        RunningGame game;
+        if (!game.started()) {
+            state.SkipWithError("the game did not start");
+            return;
+        }
+        bakehouse::UsePreferences({bakehouse::NumberNotation::Standard, state.range(0) == 1, true, true});
+        int changed = 0;
+        for (int frame = 0; frame < 600; ++frame) {
+            if (frame % FramesPerTap == 0) game.Tap();
+            changed += game.FrameChanged() ? 1 : 0;
+        }
+        state.counters["frames_drawn"] = changed;
+    }
+}
+BENCHMARK(BM_FramesChangedByATapStorm)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -5,7 +5,8 @@ Starts the launcher under Xvfb on a new game, waits for the game screen, then ta
 big cookie 20 times a second for 10 s with xdotool, lets the animations finish, and
 watches 10 s of idling. Reports the work of each frame drawn during the storm (median
 and 99th percentile, from the launcher's --frame-times record) and the share of one
-core the game used during the storm and while idle afterwards.
+core the game used during the storm and while idle afterwards. It storms twice, with
+reduced motion off and on (settings.ini), and compares the frames drawn.
 
     bench/tap_storm_window.py [BUILD_DIR]
 """
@@ -50,30 +51,19 @@ def percentile(values, share):
     return ordered[min(len(ordered) - 1, int(share * len(ordered)))]
 
 
-def main():
-    build = sys.argv[1] if len(sys.argv) > 1 else "build"
-    launcher = os.path.abspath(os.path.join(build, "bakehouse"))
-    folder = tempfile.mkdtemp(prefix="bakehouse-storm-")
+def storm(launcher, env, folder, reduce_motion):
+    """One game on a new data folder, the storm and the idling after it; returns the report."""
+    data = os.path.join(folder, "data")
     frames_file = os.path.join(folder, "frames.txt")
-    # Xvfb picks a free display itself and writes its number once it takes clients.
-    number_read, number_write = os.pipe()
-    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(number_write), "-screen", "0", "540x960x24",
-                             "-nolisten", "tcp"], pass_fds=(number_write,),
-                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(number_write)
-    game = None
+    os.makedirs(data)
+    with open(os.path.join(data, "settings.ini"), "w") as settings:
+        settings.write(f"reduce_motion = {'on' if reduce_motion else 'off'}\n")
+    game = subprocess.Popen([launcher, "--data-dir", data, "--window", "540x960", "--frame-times", frames_file],
+                            env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
-        with os.fdopen(number_read) as numbers:
-            number = numbers.readline().strip()
-        if not number:
-            sys.exit("Xvfb did not start")
-        env = dict(os.environ, DISPLAY=":" + number, SDL_AUDIODRIVER="dummy")
-        game = subprocess.Popen([launcher, "--data-dir", os.path.join(folder, "data"), "--window", "540x960",
-                                 "--frame-times", frames_file], env=env,
-                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         window = subprocess.run(["xdotool", "search", "--sync", "--name", "Bakehouse"], env=env,
                                 capture_output=True, text=True, check=True).stdout.split()[0]
-        log = os.path.join(folder, "data", "bakehouse.log")
+        log = os.path.join(data, "bakehouse.log")
         started = lambda: os.path.exists(log) and "InitializeGame() ended." in open(log).read()
         if not wait_for(started, 15):
             sys.exit("the game screen did not show")
@@ -93,18 +83,43 @@ def main():
 
         game.terminate()
         game.wait(timeout=10)
-        frames = [tuple(map(float, line.split())) for line in open(frames_file)]
-        storm = [work for woke, work in frames if storm_start <= woke <= storm_end]
-        idle = [work for woke, work in frames if idle_start <= woke <= idle_end]
-        print(f"tap storm: {taps} taps in {storm_end - storm_start:.1f} s, {len(storm)} frames drawn")
-        print(f"  frame work: median {statistics.median(storm):.2f} ms, "
-              f"99th percentile {percentile(storm, 0.99):.2f} ms, max {max(storm):.2f} ms")
-        print(f"  CPU during the storm: {100 * (cpu_storm_end - cpu_start) / (storm_end - storm_start):.1f}% of one core")
-        print(f"idle after: {100 * (cpu_idle_end - cpu_idle_start) / (idle_end - idle_start):.2f}% of one core, "
-              f"{len(idle)} frames drawn in {idle_end - idle_start:.0f} s")
     finally:
-        if game and game.poll() is None:
+        if game.poll() is None:
             game.kill()
+    frames = [tuple(map(float, line.split())) for line in open(frames_file)]
+    storm_frames = [work for woke, work in frames if storm_start <= woke <= storm_end]
+    idle = [work for woke, work in frames if idle_start <= woke <= idle_end]
+    print(f"tap storm, reduce motion {'on' if reduce_motion else 'off'}: {taps} taps in "
+          f"{storm_end - storm_start:.1f} s, {len(storm_frames)} frames drawn")
+    print(f"  frame work: median {statistics.median(storm_frames):.2f} ms, "
+          f"99th percentile {percentile(storm_frames, 0.99):.2f} ms, max {max(storm_frames):.2f} ms")
+    print(f"  CPU during the storm: {100 * (cpu_storm_end - cpu_start) / (storm_end - storm_start):.1f}% of one core")
+    print(f"idle after: {100 * (cpu_idle_end - cpu_idle_start) / (idle_end - idle_start):.2f}% of one core, "
+          f"{len(idle)} frames drawn in {idle_end - idle_start:.0f} s")
+    return len(storm_frames)
+
+
+def main():
+    build = sys.argv[1] if len(sys.argv) > 1 else "build"
+    launcher = os.path.abspath(os.path.join(build, "bakehouse"))
+    folder = tempfile.mkdtemp(prefix="bakehouse-storm-")
+    # Xvfb picks a free display itself and writes its number once it takes clients.
+    number_read, number_write = os.pipe()
+    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(number_write), "-screen", "0", "540x960x24",
+                             "-nolisten", "tcp"], pass_fds=(number_write,),
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(number_write)
+    try:
+        with os.fdopen(number_read) as numbers:
+            number = numbers.readline().strip()
+        if not number:
+            sys.exit("Xvfb did not start")
+        env = dict(os.environ, DISPLAY=":" + number, SDL_AUDIODRIVER="dummy")
+        moving = storm(launcher, env, os.path.join(folder, "moving"), reduce_motion=False)
+        still = storm(launcher, env, os.path.join(folder, "still"), reduce_motion=True)
+        print(f"reduce motion draws {still} frames where the moving storm draws {moving} "
+              f"({100 * (moving - still) / moving:.0f}% fewer)")
+    finally:
         xvfb.terminate()
         shutil.rmtree(folder, ignore_errors=True)
 

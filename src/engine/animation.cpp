@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/motion.hpp"
 #include "engine/platform.hpp"
 #include "engine/scene.hpp"
 #include "engine/widgets.hpp"
@@ -22,6 +23,14 @@ float Sample(const std::vector<Keyframe>& keys, double time) {
         }
     }
     return keys.back().value;
+}
+
+// With reduced motion a moving track holds, at each moment, the value its current stretch
+// ends on: it jumps there when the stretch begins.
+float SampleWithoutMotion(const std::vector<Keyframe>& keys, double time) {
+    for (const Keyframe& key : keys)
+        if (key.time > time) return key.value;
+    return keys.empty() ? 0 : keys.back().value;
 }
 
 void SetAlpha(GameObject& object, float alpha) {
@@ -58,7 +67,8 @@ void Animator::Apply(const AnimationClip& clip, double time) {
         const bool own = track.target.empty() || track.target == gameObject().name();
         GameObject* target = own ? &gameObject() : gameObject().FindChild(track.target);
         if (!target) continue;
-        const float value = Sample(track.keys, time);
+        const bool jumps = MotionReduced() && track.property != AnimatedProperty::Alpha;
+        const float value = jumps ? SampleWithoutMotion(track.keys, time) : Sample(track.keys, time);
         Transform& t = target->transform;
         switch (track.property) {
             case AnimatedProperty::PositionX: t.localPosition.x = value; break;

@@ -93,8 +93,11 @@ engine::Canvas& BuildInformationCanvas(engine::Scene& scene, std::function<void(
     AddParagraph(window, "SignInHelp",
                  "Sign in to keep a copy of your bakery in the cloud and play on from another device.",
                  -DIALOG_HEADER_HEIGHT - 82, 44, 16);
-    AddWideButton(window, "OpenSignInButton", "Sign in or out", {0, -DIALOG_HEADER_HEIGHT - 162}, 300,
+    AddWideButton(window, "OpenSignInButton", "Sign in or out", {-118, -DIALOG_HEADER_HEIGHT - 162}, 220,
                   std::move(onSignIn), palette::Dough);
+    SettingsScreenUI& settings = BuildSettingsCanvas(scene);
+    AddWideButton(window, "OpenSettingsButton", "Settings", {118, -DIALOG_HEADER_HEIGHT - 162}, 220,
+                  [&settings] { settings.ToggleCanvas(); }, palette::Crust);
 
     // Everything else scrolls, one section after another.
     const float listTop = DIALOG_HEADER_HEIGHT + 206;

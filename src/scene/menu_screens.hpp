@@ -10,6 +10,7 @@
 #include "economy/prestige_screen_ui.hpp"
 #include "engine/scene.hpp"
 #include "engine/widgets.hpp"
+#include "screens/settings_screen_ui.hpp"
 #include "services/sign_in_screen_ui.hpp"
 
 namespace bakehouse {
@@ -31,6 +32,9 @@ PrestigeScreenUI& BuildPrestigeCanvas(engine::Scene& scene, std::function<void()
 engine::Canvas& BuildInformationCanvas(engine::Scene& scene, std::function<void()> onClose,
                                        std::function<void()> onSignIn);
 SignInScreenUI& BuildSignInCanvas(engine::Scene& scene);
+// Number notation, reduced motion, the sound switches, and the save's export and import;
+// opened from the information page.
+SettingsScreenUI& BuildSettingsCanvas(engine::Scene& scene);
 // The dialog, with its "Double!" button bound to `offers`.
 OfflineScreenUI& BuildOfflineCanvas(engine::Scene& scene, AdManager& offers);
 

@@ -6,6 +6,7 @@
 #include "economy/power_up.hpp"
 #include "economy/prestige_screen_ui.hpp"
 #include "engine/clock.hpp"
+#include "engine/motion.hpp"
 #include "engine/scene.hpp"
 #include "progress/achievement_screen_ui_mechanics.hpp"
 #include "progress/event_screen_ui_mechanics.hpp"
@@ -106,6 +107,15 @@ void GameScreenUIMechanics::MakeCookieOnClick() {
     EventScreenUIMechanics::UpdateEventById(FingersTraining, 1);
 
     StartCoroutine(AnimateText(cookies));
+    if (engine::MotionReduced()) {
+        // Nothing falls or jiggles, but the same chances are drawn, so the lucky taps that
+        // follow fall on the same taps whatever the motion setting.
+        engine::Random::Range(1, 100);
+        engine::Random::Range(-135, 135);
+        engine::Random::Range(-5, 5);
+        engine::Random::Range(-5, 5);
+        return;
+    }
     StartCoroutine(MakeItRain());
     StartCoroutine(WiggleTheCookie());
 }
@@ -192,9 +202,12 @@ engine::Routine GameScreenUIMechanics::AnimateText(double clickPower) {
             texts.front()->color = tier.color;
             texts.front()->fontSize = tier.fontSize;
         }
-        StartCoroutine(AnimateMoreText(start, floating));
+        // With reduced motion the text stays where the finger was for as long as it would rise.
+        if (!engine::MotionReduced()) StartCoroutine(AnimateMoreText(start, floating));
     }
+    const engine::Ref<engine::GameObject> shown = floating;
     co_await engine::Wait{1};
+    if (engine::MotionReduced() && shown) HideAndDestroy(scene(), *shown);
 }
 
 engine::Routine GameScreenUIMechanics::AnimateMoreText(engine::Vec3 mousePointerPosition,
@@ -253,6 +266,12 @@ engine::Routine GameScreenUIMechanics::AnimateTheStar(double level) {
 }
 
 engine::Routine GameScreenUIMechanics::SpinTheStar(engine::Ref<engine::GameObject> StarLevelUpImage) {
+    if (engine::MotionReduced()) {
+        // Shown still for as long as it would spin and rest, then gone.
+        co_await engine::Wait{360 / kStarSpinStep * kAnimationStep + 0.5};
+        if (StarLevelUpImage) HideAndDestroy(scene(), *StarLevelUpImage);
+        co_return;
+    }
     for (int angle = 0; angle < 360; angle += kStarSpinStep) {
         if (!StarLevelUpImage) co_return;
         StarLevelUpImage->transform.localEulerAngles.z = static_cast<float>(angle);

@@ -3,6 +3,7 @@
 #include <array>
 #include <optional>
 
+#include "state/preferences.hpp"
 #include "state/save_data.hpp"
 
 namespace bakehouse {
@@ -55,7 +56,9 @@ void Apply(MenuScreenUIMechanics& menu, int level, bool atStartUp) {
         engine::AudioSource* source = (menu.*entry.source).get();
         if (!source) continue;
         const float full = atStartUp ? entry.fullAtStartUp : entry.full;
-        source->SetVolume(level == Full ? full : level == Half ? entry.full / 2 : 0.0f);
+        const bool isMusic = entry.source == &MenuScreenUIMechanics::BGMAudio;
+        const bool switchedOn = isMusic ? CurrentPreferences().music : CurrentPreferences().effects;
+        source->SetVolume(!switchedOn ? 0.0f : level == Full ? full : level == Half ? entry.full / 2 : 0.0f);
     }
 }
 
@@ -73,7 +76,10 @@ void MenuScreenUIMechanics::ToggleVolumeOnClick() {
         default: return;
     }
     record.volume = next;
+    levelPicked_ = true;
     Apply(*this, next, false);
 }
+
+void MenuScreenUIMechanics::ApplySoundSwitches() { Apply(*this, SaveData::current().volume, !levelPicked_); }
 
 }  // namespace bakehouse

@@ -1,6 +1,7 @@
 #pragma once
 // The game's sound level: three steps (2 full, 1 half, 0 mute) kept in the record and
-// applied to every sound source of the scene.
+// applied to every sound source of the scene. The settings' music and effects switches
+// silence the background music or every other source on top of the level.
 
 #include <vector>
 
@@ -31,6 +32,11 @@ public:
     void InitializeSavedVolume();
     // The volume button: 2 -> 0 -> 1 -> 2, stored in the record.
     void ToggleVolumeOnClick();
+    // Applies the level again after the music or effects switch changed.
+    void ApplySoundSwitches();
+
+private:
+    bool levelPicked_ = false;  // the button was pressed this session
 };
 
 }  // namespace bakehouse

@@ -71,6 +71,10 @@ public:
     // overwritten unread.
     static void SignedIn();
 
+    // A record put in force during play takes the default tables, as at start-up; the
+    // rows built then show it from their next refresh.
+    void TakeIntoPlay();
+
     void Start() override;
     void OnApplicationQuit() override;
     void OnApplicationPause(bool paused) override;
@@ -87,9 +91,6 @@ private:
     // During play: reads the cloud copy, then keeps the record that played longer.
     void ReadCloudCopyDuringPlay();
     void KeepLongerPlay(const std::shared_ptr<SaveData>& inPlay);
-    // A record put in force during play takes the default tables, as at start-up; the
-    // rows built then show it from their next refresh.
-    void TakeIntoPlay();
 };
 
 }  // namespace bakehouse

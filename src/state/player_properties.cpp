@@ -8,6 +8,9 @@
 #include <cstdint>
 #include <limits>
 #include <string_view>
+#include <utility>
+
+#include "state/number_notation.hpp"
 
 namespace bakehouse::PlayerProperties {
 namespace {
@@ -104,6 +107,7 @@ bool IsToday(const Text& shortDate) {
 // std::to_chars rounds to 15 digits exactly as printf does, at a fraction of its cost for
 // large amounts.
 std::string ParseDoubleToString(double value) {
+    if (auto exponentForm = WithExponent(value, CurrentNotation())) return *std::move(exponentForm);
     if (std::isnan(value)) return "NaN";
     if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
     // "d.dddddddddddddde+XX": the first 15 significant digits and the decimal exponent.

@@ -39,6 +39,7 @@ public:
     Process& operator=(const Process&) = delete;
     ~Process() { Stop(); }
     bool running() const { return pid_ > 0; }
+    pid_t pid() const { return pid_; }
     // Asks the program to quit as closing its window does, and waits for it.
     int Stop() {
         if (pid_ <= 0) return -1;

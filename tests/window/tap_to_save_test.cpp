@@ -4,58 +4,31 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
+#include <memory>
 #include <string>
-#include <thread>
-#include <vector>
 
 #include "engine/platform.hpp"
 #include "state/save_data.hpp"
 #include "state/serialization_manager.hpp"
-#include "support/child_process.hpp"
 #include "support/temp_folder.hpp"
+#include "support/window_game.hpp"
 
 namespace bakehouse {
 namespace {
 
-namespace fs = std::filesystem;
 using namespace std::chrono_literals;
+using testing::Shell;
+using testing::WaitFor;
 
-const fs::path Launcher = fs::path(BAKEHOUSE_BINARY_DIR) / "bakehouse";
+using TapToSave = testing::WindowTest;
 
-int Shell(const std::string& command) { return std::system(command.c_str()); }
-
-// Polls `ready` every 100 ms for at most `limit`: the game runs in real time here, and
-// the limits are generous for a machine busy with other tests.
-template <typename Ready>
-bool WaitFor(Ready ready, std::chrono::milliseconds limit) {
-    for (auto end = std::chrono::steady_clock::now() + limit; std::chrono::steady_clock::now() < end;
-         std::this_thread::sleep_for(100ms))
-        if (ready()) return true;
-    return ready();
-}
-
-TEST(TapToSave, ThirtyOneTapsReachLevelTwoAndAreInTheNextAutosave) {
-    if (!testing::Installed("Xvfb") || !testing::Installed("xdotool")) GTEST_SKIP() << "needs Xvfb and xdotool";
+TEST_F(TapToSave, ThirtyOneTapsReachLevelTwoAndAreInTheNextAutosave) {
     testing::TempFolder data;
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    // Under the sanitizers the X server's GL and D-Bus client libraries keep allocations
-    // to the end of the process; leaks of our own code are checked by every other test.
-    const char* asan = getenv("ASAN_OPTIONS");
-    setenv("ASAN_OPTIONS", (std::string(asan ? asan : "") + ":detect_leaks=0").c_str(), 1);
-    const testing::VirtualDisplay display;
-    ASSERT_TRUE(display.ready()) << "Xvfb started";
-    testing::Process game({Launcher.string(), "--data-dir", data.path().string(), "--window", "540x960"});
-    ASSERT_TRUE(game.running());
-    ASSERT_EQ(Shell("xdotool search --sync --name Bakehouse windowmove 0 0 >/dev/null"), 0);
-
+    testing::WindowGame game(data.path());
+    ASSERT_TRUE(game.Start()) << "the window opens and start-up shows the game screen";
     engine::DataFolder::Set(data.path());
-    const fs::path log = data.path() / "bakehouse.log";
-    ASSERT_TRUE(WaitFor([&] { return Shell("grep -q 'InitializeGame() ended.' '" + log.string() + "'") == 0; }, 30s))
-        << "start-up shows the game screen";
     // The big cookie's centre: 270, 450 from the window's top-left corner.
-    ASSERT_EQ(Shell("xdotool search --name Bakehouse mousemove --window %1 270 450 click --repeat 31 --delay 60 1"), 0);
+    ASSERT_EQ(Shell("xdotool mousemove --window " + game.window() + " 270 450 click --repeat 31 --delay 60 1"), 0);
 
     std::shared_ptr<SaveData> saved;
     const bool reached = WaitFor(

@@ -16,6 +16,7 @@
 #include "engine/scene.hpp"
 #include "engine/sdl/assets.hpp"
 #include "engine/sdl/back_key.hpp"
+#include "engine/sdl/desktop.hpp"
 #include "engine/sdl/desktop_window.hpp"
 #include "engine/sdl/draw_list.hpp"
 #include "engine/sdl/frame_timing.hpp"
@@ -196,6 +197,7 @@ private:
         pointers_.Feed(event, viewport_, scene_.input());
         HandleWindowKey(window_, event);
         FeedBackKey(event, scene_);
+        FeedDesktopEvent(event);
         switch (event.type) {
             case SDL_MOUSEMOTION:
             case SDL_MOUSEBUTTONDOWN:
@@ -335,6 +337,7 @@ int Run(const RunOptions& options) {
         options.assetFolder.empty() ? FindAssetFolder() : options.assetFolder;
     if (!assets) return 1;
     QuitOnHangUp();
+    UseSdlDesktop();
 
     const bool offscreen = Offscreen();
     const SDL_Point fitted = offscreen ? SDL_Point{540, 960} : FittedWindowSize();

@@ -1,0 +1,164 @@
+#include "screens/settings_screen_ui_mechanics.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <utility>
+#include <vector>
+
+#include "engine/platform.hpp"
+#include "screens/menu_screen_ui_mechanics.hpp"
+#include "screens/settings_screen_ui.hpp"
+#include "state/application_start.hpp"
+#include "state/date_time.hpp"
+#include "state/durable_file.hpp"
+#include "state/player_properties.hpp"
+#include "state/save_codec.hpp"
+#include "state/serialization_manager.hpp"
+
+namespace bakehouse {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kSaveName = "Save";
+constexpr const char* kNotLoaded = "The bakery is still opening; try again in a moment.";
+
+std::vector<std::uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
+
+// "exports/bakehouse-20261224-183005.txt", by the device's clock.
+fs::path ExportName() {
+    const DateTime now = DateTime::Now();
+    char name[48];
+    std::snprintf(name, sizeof name, "bakehouse-%04d%02d%02d-%02d%02d%02d.txt", now.Year(), now.Month(), now.Day(),
+                  now.Hour(), now.Minute(), now.Second());
+    return fs::path("exports") / name;
+}
+
+std::string PlayTime(double seconds) {
+    const long whole = std::isfinite(seconds) && seconds > 0 ? static_cast<long>(std::min(seconds, 1e15)) : 0;
+    char text[48];
+    if (whole >= 3600)
+        std::snprintf(text, sizeof text, "%ldh %02ldm", whole / 3600, whole / 60 % 60);
+    else
+        std::snprintf(text, sizeof text, "%ldm %02lds", whole / 60, whole % 60);
+    return text;
+}
+
+// What a record holds, in the words of the main screen.
+std::string Summary(const SaveData& record) {
+    return "level " + PlayerProperties::ParseDoubleToString(record.Level) + ", " +
+           PlayerProperties::ParseDoubleToString(record.CookieCount) + " cookies, " + PlayTime(record.playTimeLocal) +
+           " of play";
+}
+
+}  // namespace
+
+void SettingsScreenUIMechanics::Awake() {
+    UsePreferences(PreferencesFile::Load());
+    engine::Desktop::ListenForDrops(this, [self = engine::Ref<SettingsScreenUIMechanics>(this)](
+                                              const engine::Desktop::Drop& drop) {
+        if (self) self->OnDrop(drop);
+    });
+}
+
+void SettingsScreenUIMechanics::OnDestroy() { engine::Desktop::StopListeningForDrops(this); }
+
+void SettingsScreenUIMechanics::Change(void (*change)(Preferences&)) {
+    Preferences chosen = CurrentPreferences();
+    change(chosen);
+    UsePreferences(chosen);
+    if (menuScreenUIMechanics) menuScreenUIMechanics->ApplySoundSwitches();
+    // The choice holds for this run even when the file cannot be written; the log says why.
+    PreferencesFile::Save(chosen);
+    if (settingsScreenUI) settingsScreenUI->ShowSettings();
+}
+
+void SettingsScreenUIMechanics::OnClick_Notation() {
+    Change([](Preferences& chosen) {
+        chosen.notation = chosen.notation == NumberNotation::Standard     ? NumberNotation::Scientific
+                          : chosen.notation == NumberNotation::Scientific ? NumberNotation::Engineering
+                                                                          : NumberNotation::Standard;
+    });
+}
+
+void SettingsScreenUIMechanics::OnClick_ReduceMotion() {
+    Change([](Preferences& chosen) { chosen.reduceMotion = !chosen.reduceMotion; });
+}
+void SettingsScreenUIMechanics::OnClick_Music() { Change([](Preferences& chosen) { chosen.music = !chosen.music; }); }
+void SettingsScreenUIMechanics::OnClick_Effects() {
+    Change([](Preferences& chosen) { chosen.effects = !chosen.effects; });
+}
+
+void SettingsScreenUIMechanics::OnClick_Export() {
+    ForgetWaitingImport();
+    if (!ApplicationStart::isFileCompareReady) return Show(kNotLoaded);
+    ApplicationStart::SaveNow();
+    const std::string text = EncodeSaveText(EncodeSaveData(SaveData::current()));
+    const fs::path name = engine::DataFolder::Path() / ExportName();
+    std::string error;
+    const bool written = ReplaceFileDurably(name, Bytes(text + "\n"), &error);
+    if (!written) engine::Log::Error("The export could not be written: " + error);
+    const bool copied = engine::Desktop::SetClipboardText(text);
+    if (!copied) engine::Log::Warning("The clipboard did not take the export.");
+    if (written && copied) return Show("Copied to the clipboard and kept as " + name.string() + ".");
+    if (written) return Show("Kept as " + name.string() + "; the clipboard did not take it.");
+    if (copied) return Show("Copied to the clipboard; no file could be written (see the log).");
+    Show("The export failed: no clipboard and no file (see the log).");
+}
+
+void SettingsScreenUIMechanics::OnClick_Import() {
+    if (waiting_) return ConfirmImport();
+    Offer(ReadSaveText(engine::Desktop::ClipboardText().value_or("")));
+}
+
+void SettingsScreenUIMechanics::OnDrop(const engine::Desktop::Drop& drop) {
+    if (settingsScreenUI && !settingsScreenUI->isCanvasCurrentlyViewed) settingsScreenUI->ToggleCanvas();
+    waiting_.reset();
+    if (drop.text) return Offer(ReadSaveText(*drop.text));
+    if (!drop.file) return;
+    const FileContent content = ReadWholeFile(*drop.file, kLongestSaveText);
+    if (content.outcome != FileContent::Outcome::Read) {
+        engine::Log::Warning("A dropped file cannot be read: " + content.error);
+        return Show("That file cannot be read as a save.");
+    }
+    Offer(ReadSaveFileContent(content.bytes));
+}
+
+void SettingsScreenUIMechanics::Offer(SaveReading reading) {
+    if (!reading.record) return Show(reading.problem);
+    waiting_ = std::move(reading.record);
+    Show("It holds " + Summary(*waiting_) + ". Press Confirm import to play it.");
+}
+
+void SettingsScreenUIMechanics::ConfirmImport() {
+    std::shared_ptr<SaveData> imported = std::exchange(waiting_, nullptr);
+    if (!ApplicationStart::isApplicationStarted || !applicationStart) return Show(kNotLoaded);
+    // The game in play, saved as it stands, is kept before anything changes.
+    std::string error;
+    const auto kept = KeepCopyAside(SerializationManager::SavePath(kSaveName), EncodeSaveData(SaveData::current()),
+                                    "before-import", &error);
+    if (!kept) {
+        engine::Log::Error("The game in play could not be kept before the import: " + error);
+        return Show("Nothing was imported: your game could not be kept first (see the log).");
+    }
+    SaveData::current(imported);
+    applicationStart->TakeIntoPlay();
+    ApplicationStart::SaveNow();
+    engine::Log::Info("A save was imported; the game before it is kept as " + kept->string() + ".");
+    Show("Imported " + Summary(*imported) + ". Your previous game is kept as saves/" + kept->filename().string() +
+         ".");
+}
+
+void SettingsScreenUIMechanics::ForgetWaitingImport() {
+    waiting_.reset();
+    if (settingsScreenUI) settingsScreenUI->ShowSettings();
+}
+
+void SettingsScreenUIMechanics::Show(const std::string& status) {
+    if (!settingsScreenUI) return;
+    settingsScreenUI->ShowSettings();
+    settingsScreenUI->ShowStatus(status);
+}
+
+}  // namespace bakehouse

@@ -1,0 +1,58 @@
+#pragma once
+// What the settings page does. Choices are put in force at once and written to
+// settings.ini. An export saves the game, then puts it as a save text on the clipboard and
+// in "exports/bakehouse-YYYYMMDD-HHMMSS.txt". An import reads a save text from the
+// clipboard, or a save text or save file dropped on the window, shows what it holds and
+// waits for a second press, as prestige does; the confirmed import keeps the game it
+// replaces as "saves/Save.before-import-N.save", takes the new record into play as a load
+// does, and saves it at once. A text or file that does not hold a game changes nothing.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/desktop.hpp"
+#include "engine/object.hpp"
+#include "state/preferences.hpp"
+#include "state/save_data.hpp"
+#include "state/save_text.hpp"
+
+namespace bakehouse {
+
+class ApplicationStart;
+class MenuScreenUIMechanics;
+class SettingsScreenUI;
+
+class SettingsScreenUIMechanics : public engine::Component {
+public:
+    engine::Ref<SettingsScreenUI> settingsScreenUI;
+    engine::Ref<MenuScreenUIMechanics> menuScreenUIMechanics;  // applies the sound switches
+    engine::Ref<ApplicationStart> applicationStart;            // takes an imported record into play
+
+    // Reads settings.ini and puts it in force, and starts listening for drops.
+    void Awake() override;
+    void OnDestroy() override;
+
+    void OnClick_Notation();  // Standard -> Scientific -> Engineering -> Standard
+    void OnClick_ReduceMotion();
+    void OnClick_Music();
+    void OnClick_Effects();
+    void OnClick_Export();
+    // First press reads the clipboard; with an import waiting, confirms it.
+    void OnClick_Import();
+    // A file or text dropped on the window: read, shown on the opened page, waiting.
+    void OnDrop(const engine::Desktop::Drop& drop);
+
+    bool IsImportWaiting() const { return waiting_ != nullptr; }
+    void ForgetWaitingImport();
+
+private:
+    void Offer(SaveReading reading);
+    void ConfirmImport();
+    void Change(void (*change)(Preferences&));
+    void Show(const std::string& status);
+
+    std::shared_ptr<SaveData> waiting_;
+};
+
+}  // namespace bakehouse

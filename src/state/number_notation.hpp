@@ -1,0 +1,30 @@
+#pragma once
+// How large amounts are written: "Standard" suffixes (1.234M ... 1.234Dec, the game's own
+// format), "Scientific" (1.234e15) or "Engineering" (12.34e15, the exponent a multiple of
+// three). The player picks one on the settings page; it holds for the whole process.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace bakehouse {
+
+enum class NumberNotation { Standard, Scientific, Engineering };
+
+inline constexpr NumberNotation kNotations[] = {NumberNotation::Standard, NumberNotation::Scientific,
+                                                NumberNotation::Engineering};
+
+// The notation in force; Standard until one is chosen.
+NumberNotation CurrentNotation();
+void UseNotation(NumberNotation notation);
+
+// "Standard", "Scientific", "Engineering", and back; nothing for any other name.
+std::string_view NotationName(NumberNotation notation);
+std::optional<NumberNotation> NotationNamed(std::string_view name);
+
+// The amount with an exponent: four significant digits, truncated as the suffixes are.
+// Nothing for Standard and wherever the exponent forms agree with it: below one million
+// (negative amounts included) and for what is not a finite number.
+std::optional<std::string> WithExponent(double value, NumberNotation notation);
+
+}  // namespace bakehouse

@@ -1,0 +1,330 @@
+// The settings page on the whole scene: its choices, the export and import of the save,
+// and reduced motion on a tap.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/clock.hpp"
+#include "engine/desktop.hpp"
+#include "engine/motion.hpp"
+#include "engine/widgets.hpp"
+#include "nrbf/writer.hpp"
+#include "scene/build_scene.hpp"
+#include "screens/game_screen_ui.hpp"
+#include "screens/menu_screen_ui.hpp"
+#include "screens/menu_screen_ui_mechanics.hpp"
+#include "screens/settings_screen_ui.hpp"
+#include "screens/settings_screen_ui_mechanics.hpp"
+#include "state/application_start.hpp"
+#include "state/durable_file.hpp"
+#include "state/preferences.hpp"
+#include "state/save_codec.hpp"
+#include "state/save_data.hpp"
+#include "state/save_text.hpp"
+#include "state/serialization_manager.hpp"
+#include "support/sample_record.hpp"
+#include "support/scene_fixture.hpp"
+#include "support/tap.hpp"
+
+namespace bakehouse {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::uint8_t> SaveFileBytes() {
+    return ReadWholeFile(SerializationManager::SavePath("Save"), 1u << 26).bytes;
+}
+
+std::vector<fs::path> FilesIn(const fs::path& folder) {
+    std::vector<fs::path> files;
+    if (fs::is_directory(folder))
+        for (const auto& entry : fs::directory_iterator(folder)) files.push_back(entry.path().filename());
+    return files;
+}
+
+// A stream whose root is an object of some other class than the game's record.
+std::vector<std::uint8_t> RecordOfAnotherClass() {
+    nrbf::Document document;
+    auto layout = std::make_shared<nrbf::ClassLayout>(nrbf::ClassLayout{
+        "SaveDataBackup", "Assembly-CSharp, Version=0.0.0.0",
+        {{"CookieCount", nrbf::PrimitiveTypeInfo(nrbf::PrimitiveType::Double)}}});
+    nrbf::Class* root = document.AddClass(std::move(layout));
+    root->values = {nrbf::Primitive{1e9}};
+    document.root = root;
+    auto bytes = nrbf::Write(document);
+    return bytes.ok() ? bytes.value() : std::vector<std::uint8_t>{};
+}
+
+class SettingsScene : public testing::SceneFixture {
+protected:
+    std::shared_ptr<engine::ScriptedRandom> draws = std::make_shared<engine::ScriptedRandom>();
+    SettingsScreenUI* page = nullptr;
+    SettingsScreenUIMechanics* settings = nullptr;
+
+    void SetUp() override {
+        SceneFixture::SetUp();
+        engine::Random::UseSource(draws);
+        Start();
+    }
+
+    void Start() {
+        BuildScene(*scene);
+        scene->Begin();
+        Run(6);  // start-up, and the first autosave
+        ASSERT_TRUE(ApplicationStart::isApplicationStarted);
+        page = scene->FindObjectOfType<SettingsScreenUI>();
+        settings = scene->FindObjectOfType<SettingsScreenUIMechanics>();
+        ASSERT_TRUE(page && settings);
+    }
+
+    // The page as the player reaches it: menu, information, settings.
+    void OpenThePage() {
+        scene->FindObjectOfType<GameScreenUI>()->ToggleMainMenuCanvas();
+        Run(0.5);
+        scene->FindObjectOfType<MenuScreenUI>()->ToggleInfoScreenCanvas();
+        Run(0.5);
+        testing::TapCentreOf(*scene, *scene->Find("InformationCanvas")->FindChild("OpenSettingsButton"));
+        Run(0.5);
+        ASSERT_TRUE(page->isCanvasCurrentlyViewed);
+    }
+    void Press(const char* button) {
+        testing::TapCentreOf(*scene, *scene->Find("SettingsCanvas")->FindChild(button));
+        Step(0.1);
+    }
+    std::string Status() const { return page->StatusText->text; }
+};
+
+TEST_F(SettingsScene, TheNotationButtonChangesEveryAmountAtOnceAndIsKept) {
+    SaveData::current().CookieCount = 1.234e16;
+    Step(0.1);
+    GameScreenUI& main = *scene->FindObjectOfType<GameScreenUI>();
+    EXPECT_EQ(main.CookieText->text, "12.340Qa");
+    OpenThePage();
+    Press("NotationButton");
+    EXPECT_EQ(page->NotationText->text, "Scientific");
+    Step(0.1);
+    EXPECT_EQ(main.CookieText->text, "1.234e16");
+    Press("NotationButton");
+    Step(0.1);
+    EXPECT_EQ(main.CookieText->text, "12.34e15");
+    EXPECT_EQ(PreferencesFile::Load().notation, NumberNotation::Engineering);
+}
+
+TEST_F(SettingsScene, MusicAndEffectsSwitchesSilenceTheirSourcesOverTheLevel) {
+    const MenuScreenUIMechanics& sound = *scene->FindObjectOfType<MenuScreenUIMechanics>();
+    OpenThePage();
+    Press("MusicButton");
+    EXPECT_EQ(sound.BGMAudio->volume(), 0);
+    EXPECT_FLOAT_EQ(sound.CookieAudio->volume(), 1);
+    EXPECT_FLOAT_EQ(sound.OpenAudio->volume(), 0.75f) << "still the start-up column";
+    Press("EffectsButton");
+    Press("MusicButton");
+    EXPECT_FLOAT_EQ(sound.BGMAudio->volume(), 0.05f);
+    EXPECT_EQ(sound.CookieAudio->volume(), 0);
+    EXPECT_EQ(sound.LevelUp->volume(), 0);
+    EXPECT_EQ(PreferencesFile::Load(), (Preferences{NumberNotation::Standard, false, true, false}));
+}
+
+TEST_F(SettingsScene, ADamagedSettingsFileStartsTheGameWithTheDefaults) {
+    scene.reset();
+    engine::ResetProcessState();
+    engine::DataFolder::Set(dataFolder.path());
+    std::ofstream(PreferencesFile::Path()) << "notation = Scientific\nreduce_motion = \x01\x02\n";
+    scene = std::make_unique<engine::Scene>(clock);
+    const engine::Log::Capture lines;
+    Start();
+    EXPECT_EQ(CurrentPreferences(), Preferences{});
+    SaveData::current().CookieCount = 2.5e12;
+    Step(0.1);
+    EXPECT_EQ(scene->FindObjectOfType<GameScreenUI>()->CookieText->text, "2.500T");
+    bool logged = false;
+    for (const auto& entry : lines.entries()) logged = logged || entry.line.starts_with("settings.ini cannot be read");
+    EXPECT_TRUE(logged);
+}
+
+TEST_F(SettingsScene, ExportSavesThenPutsTheTextOnTheClipboardAndInAFile) {
+    SaveData::current().CookieCount = 4242;
+    OpenThePage();
+    Press("ExportButton");
+    const auto text = engine::Desktop::ClipboardText();
+    ASSERT_TRUE(text);
+    const SaveReading read = ReadSaveText(*text);
+    ASSERT_TRUE(read.record) << read.problem;
+    const auto saved = DecodeSaveData(SaveFileBytes());
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->CookieCount, 4242) << "a fresh save first";
+    saved->LastSavedTimeCloud = read.record->LastSavedTimeCloud;  // stamped after the local save
+    EXPECT_TRUE(SameContent(*read.record, *saved));
+    const auto exports = FilesIn(dataFolder.path() / "exports");
+    ASSERT_EQ(exports.size(), 1u);
+    EXPECT_TRUE(exports[0].string().starts_with("bakehouse-20261223-")) << exports[0];
+    std::ifstream file(dataFolder.path() / "exports" / exports[0]);
+    std::string line;
+    std::getline(file, line);
+    EXPECT_EQ(line, *text);
+    EXPECT_NE(Status().find((dataFolder.path() / "exports" / exports[0]).string()), std::string::npos) << Status();
+}
+
+// A bad text never touches the game: not the record, not the save file, no copy aside.
+TEST_F(SettingsScene, BadImportTextsSayWhatIsWrongAndChangeNothing) {
+    const std::vector<std::uint8_t> saved = SaveFileBytes();
+    ASSERT_FALSE(saved.empty());
+    const double cookies = SaveData::current().CookieCount;
+    const std::string good = EncodeSaveText(saved);
+    std::string badChecksum = good;
+    badChecksum.back() = badChecksum.back() == '0' ? '1' : '0';
+    const std::vector<std::uint8_t> truncated(saved.begin(), saved.begin() + static_cast<long>(saved.size() - 40));
+    const std::vector<std::uint8_t> garbage{'n', 'o', 't', ' ', 'a', ' ', 's', 'a', 'v', 'e'};
+    const struct {
+        const char* name;
+        std::string text;
+        const char* problem;
+    } cases[] = {
+        {"empty", "", "There is no save text to import."},
+        {"wrong prefix", "BAKEHOUSE2:" + good.substr(11), "This is not a save text: it should begin with BAKEHOUSE1:"},
+        {"bad Base64", "BAKEHOUSE1:AAAA!AAA:00000000", "This save text is damaged: it is not valid Base64."},
+        {"bad checksum", badChecksum, "This save text is damaged: its checksum does not match."},
+        {"Base64 of garbage", EncodeSaveText(garbage), "This save text holds no Bakehouse game."},
+        {"a record of another class", EncodeSaveText(RecordOfAnotherClass()), "This save text holds no Bakehouse game."},
+        {"a truncated save", EncodeSaveText(truncated), "This save text holds no Bakehouse game."},
+        {"a 100 MB paste", std::string(100u << 20, 'B'), "This text is far too long to be a save."},
+    };
+    OpenThePage();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Desktop::SetClipboardText(c.text);
+        Press("ImportButton");
+        EXPECT_EQ(Status(), c.problem);
+        EXPECT_FALSE(settings->IsImportWaiting());
+        EXPECT_EQ(page->ImportText->text, "Import save");
+        Press("ImportButton");  // a second press reads the clipboard again, never confirms
+        EXPECT_EQ(Status(), c.problem);
+        EXPECT_EQ(SaveFileBytes(), saved);
+        EXPECT_EQ(SaveData::current().CookieCount, cookies);
+        EXPECT_EQ(FilesIn(dataFolder.path() / "saves"), std::vector<fs::path>{"Save.save"});
+    }
+}
+
+TEST_F(SettingsScene, AnImportShowsWhatItHoldsAndWaitsForASecondPress) {
+    auto played = testing::PlayedRecord(2.5e9);
+    played->playTimeLocal = 3 * 3600 + 125;
+    SaveData::current().CookieCount = 777;
+    const std::vector<std::uint8_t> before = SaveFileBytes();
+    engine::Desktop::SetClipboardText(EncodeSaveText(EncodeSaveData(*played)));
+    OpenThePage();
+    Press("ImportButton");
+    EXPECT_EQ(Status(), "It holds level 42, 2.500B cookies, 3h 02m of play. Press Confirm import to play it.");
+    EXPECT_EQ(page->ImportText->text, "Confirm import");
+    EXPECT_EQ(SaveFileBytes(), before) << "nothing changes before the confirmation";
+
+    Press("ImportButton");
+    EXPECT_EQ(page->ImportText->text, "Import save");
+    EXPECT_EQ(SaveData::current().CookieCount, 2.5e9);
+    const auto kept = DecodeSaveData(
+        ReadWholeFile(dataFolder.path() / "saves" / "Save.before-import-1.save", 1u << 26).bytes);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->CookieCount, 777) << "the game in play, as it stood";
+    const auto saved = DecodeSaveData(SaveFileBytes());
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->CookieCount, 2.5e9) << "saved at once";
+    EXPECT_EQ(saved->shopElements->size(), 15u) << "the tables are merged as a load merges them";
+    EXPECT_EQ(saved->upgradeElements->size(), 6u);
+    EXPECT_NE(Status().find("Save.before-import-1.save"), std::string::npos) << Status();
+}
+
+TEST_F(SettingsScene, ClosingThePageForgetsAWaitingImport) {
+    engine::Desktop::SetClipboardText(EncodeSaveText(EncodeSaveData(*testing::PlayedRecord(7))));
+    OpenThePage();
+    Press("ImportButton");
+    ASSERT_TRUE(settings->IsImportWaiting());
+    page->ToggleCanvas();
+    page->ToggleCanvas();
+    EXPECT_FALSE(settings->IsImportWaiting());
+    EXPECT_EQ(page->ImportText->text, "Import save");
+}
+
+TEST_F(SettingsScene, ADroppedSaveFileOpensThePageAndWaitsForTheConfirmation) {
+    const fs::path dropped = dataFolder.path() / "friend.save";
+    const std::vector<std::uint8_t> bytes = EncodeSaveData(*testing::PlayedRecord(99));
+    ASSERT_TRUE(ReplaceFileDurably(dropped, bytes));
+    engine::Desktop::Dropped({dropped, std::nullopt});
+    EXPECT_TRUE(page->isCanvasCurrentlyViewed);
+    EXPECT_TRUE(settings->IsImportWaiting());
+    EXPECT_TRUE(Status().starts_with("It holds level 42, 99 cookies")) << Status();
+
+    engine::Desktop::Dropped({dataFolder.path() / "missing.save", std::nullopt});
+    EXPECT_FALSE(settings->IsImportWaiting());
+    EXPECT_EQ(Status(), "That file cannot be read as a save.");
+}
+
+// With reduced motion a tap moves nothing and drops nothing, and pays exactly as before.
+TEST_F(SettingsScene, ReducedMotionTapsStartNoRainOrDriftAndCreditTheSameCookies) {
+    engine::GameObject* cookie = scene->Find("MakeCookieButton");
+    engine::GameObject* rain = scene->Find("BGCanvasImageMiddle");
+    const auto storm = [&] {
+        const double before = SaveData::current().CookieCount;
+        for (const int roll : {990, 950, 0, 990, 500}) {
+            for (const int draw : {roll, 1 /* a cookie would fall */, 0, 3, -4}) draws->Push(draw);
+            testing::TapAt(*scene, {270, 480 + 30});
+        }
+        return SaveData::current().CookieCount - before;
+    };
+    const double moving = storm();
+    EXPECT_FALSE(rain->children().empty());
+    for (int frame = 0; frame < 200; ++frame) Step(0.01);  // every animation runs out
+    ASSERT_TRUE(rain->children().empty());
+
+    settings->OnClick_ReduceMotion();
+    ASSERT_TRUE(engine::MotionReduced());
+    const double still = storm();
+    EXPECT_EQ(still, moving);
+    EXPECT_TRUE(rain->children().empty()) << "no falling cookie";
+    EXPECT_EQ(cookie->transform.localPosition.x, 0) << "no jiggle";
+    EXPECT_EQ(cookie->transform.localPosition.y, 30);
+    std::vector<float> heights;
+    for (const auto& child : cookie->children())
+        if (child->name() == "PlusCookie") heights.push_back(child->position().y);
+    ASSERT_EQ(heights.size(), 5u);
+    Run(0.5);
+    for (const auto& child : cookie->children()) {
+        if (child->name() == "PlusCookie") {
+            EXPECT_EQ(child->position().y, heights.front()) << "no drift";
+        }
+    }
+    Run(0.6);
+    for (const auto& child : cookie->children()) EXPECT_NE(child->name(), "PlusCookie");
+    EXPECT_EQ(draws->remaining(), 0u) << "the same chances are drawn";
+}
+
+TEST_F(SettingsScene, ReducedMotionShowsTheLevelUpStarStillThenTakesItAway) {
+    UsePreferences({NumberNotation::Standard, true, true, true});
+    SaveData::current().LevelExp = 1e9;
+    Step(0.1);
+    engine::GameObject* star = scene->Find("GameCanvas")->FindChild("StarLevelUpImage");
+    ASSERT_NE(star, nullptr);
+    for (int frame = 0; frame < 130; ++frame) {
+        Step(0.01);
+        ASSERT_EQ(star->transform.localEulerAngles.z, 0) << "frame " << frame;
+        ASSERT_EQ(star->transform.localScale.x, 1);
+    }
+    Run(0.2);
+    EXPECT_EQ(scene->Find("GameCanvas")->FindChild("StarLevelUpImage"), nullptr);
+}
+
+TEST_F(SettingsScene, ReducedMotionPutsANewTipInPlaceAtOnce) {
+    UsePreferences({NumberNotation::Standard, true, true, true});
+    const float rest = scene->Find("TipText")->transform.localPosition.x;
+    draws->Push(5);
+    Run(5);  // the next tip
+    const engine::Text& tip = *scene->FindObjectOfType<GameScreenUI>()->tipsText;
+    ASSERT_EQ(tip.text, "Happy baking!");
+    EXPECT_FLOAT_EQ(tip.gameObject().transform.localPosition.x, rest);
+}
+
+}  // namespace
+}  // namespace bakehouse
