@@ -27,6 +27,7 @@ int main(int argc, char* argv[]) {
     run.runForSeconds = options.runForSeconds;
     run.screenshot = options.screenshot;
     run.frameTimes = options.frameTimes;
+    run.softwareRender = options.softwareRender;
     run.build = [&options](engine::Scene& scene) { bakehouse::BuildScene(scene, options); };
     return engine::sdl::Run(run);
 }

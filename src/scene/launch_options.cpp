@@ -68,6 +68,7 @@ const char LaunchUsage[] =
     "  --run-for SECONDS    quit normally after that long, as closing the window does\n"
     "  --screenshot FILE    write the last frame to FILE as PNG on quit; works without a display\n"
     "  --frame-times FILE   write the time each drawn frame took, in ms, to FILE on quit\n"
+    "  --software-render    draw with the processor, showing only what changes, even where a GPU is\n"
     "  --help               show this\n"
     "Without a display, give --screenshot or set SDL_VIDEODRIVER=offscreen.\n";
 
@@ -77,6 +78,10 @@ LaunchParse ParseLaunchOptions(const std::vector<std::string>& arguments) {
         const std::string& argument = arguments[i];
         if (argument == "--help" || argument == "-h") {
             parsed.options.help = true;
+            continue;
+        }
+        if (argument == "--software-render") {
+            parsed.options.softwareRender = true;
             continue;
         }
         if (!argument.starts_with("--")) {
