@@ -3,12 +3,15 @@
 
 Starts the launcher under Xvfb on a new game, waits for the game screen, then taps the
 big cookie 20 times a second for 10 s with xdotool, lets the animations finish, and
-watches 10 s of idling. Reports the work of each frame drawn during the storm (median
-and 99th percentile, from the launcher's --frame-times record) and the share of one
-core the game used during the storm and while idle afterwards.
+watches 10 s of idling. Reports the frames a second and the work of each frame drawn
+during the storm (median and 99th percentile, from the launcher's --frame-times record)
+and the share of one core the game used during the storm and while idle afterwards.
+With --json the figures also come as one JSON line at the end, for bench/window_idle.sh.
 
-    bench/tap_storm_window.py [BUILD_DIR]
+    bench/tap_storm_window.py [--json] [BUILD_DIR]
 """
+
+import json
 
 import os
 import shutil
@@ -52,7 +55,8 @@ def percentile(values, share):
 
 
 def main():
-    build = sys.argv[1] if len(sys.argv) > 1 else "build"
+    arguments = [argument for argument in sys.argv[1:] if argument != "--json"]
+    build = arguments[0] if arguments else "build"
     launcher = os.path.abspath(os.path.join(build, "bakehouse"))
     folder = tempfile.mkdtemp(prefix="bakehouse-storm-")
     frames_file = os.path.join(folder, "frames.txt")
@@ -91,12 +95,22 @@ def main():
         frames = [tuple(map(float, line.split())) for line in open(frames_file)]
         storm = [work for woke, work in frames if storm_start <= woke <= storm_end]
         idle = [work for woke, work in frames if idle_start <= woke <= idle_end]
-        print(f"tap storm: {taps} taps in {storm_end - storm_start:.1f} s, {len(storm)} frames drawn")
-        print(f"  frame work: median {statistics.median(storm):.2f} ms, "
-              f"99th percentile {percentile(storm, 0.99):.2f} ms, max {max(storm):.2f} ms")
-        print(f"  CPU during the storm: {100 * (cpu_storm_end - cpu_start) / (storm_end - storm_start):.1f}% of one core")
-        print(f"idle after: {100 * (cpu_idle_end - cpu_idle_start) / (idle_end - idle_start):.2f}% of one core, "
+        figures = {
+            "storm_cpu_percent": 100 * (cpu_storm_end - cpu_start) / (storm_end - storm_start),
+            "storm_fps": len(storm) / (storm_end - storm_start),
+            "storm_frame_median_ms": statistics.median(storm),
+            "storm_frame_p99_ms": percentile(storm, 0.99),
+            "idle_after_cpu_percent": 100 * (cpu_idle_end - cpu_idle_start) / (idle_end - idle_start),
+        }
+        print(f"tap storm: {taps} taps in {storm_end - storm_start:.1f} s, {len(storm)} frames drawn "
+              f"({figures['storm_fps']:.1f} a second)")
+        print(f"  frame work: median {figures['storm_frame_median_ms']:.2f} ms, "
+              f"99th percentile {figures['storm_frame_p99_ms']:.2f} ms, max {max(storm):.2f} ms")
+        print(f"  CPU during the storm: {figures['storm_cpu_percent']:.1f}% of one core")
+        print(f"idle after: {figures['idle_after_cpu_percent']:.2f}% of one core, "
               f"{len(idle)} frames drawn in {idle_end - idle_start:.0f} s")
+        if "--json" in sys.argv[1:]:
+            print(json.dumps(figures))
     finally:
         if game and game.poll() is None:
             game.kill()

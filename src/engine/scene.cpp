@@ -215,8 +215,9 @@ void Scene::LayoutScrollViews() {
             for (ScrollView* list : root->GetComponentsInChildren<ScrollView>()) scrollViews_.emplace_back(list);
         scrollViewsVersion_ = structureVersion_;
     }
+    // A hidden list is laid out in the step that shows it, before it is drawn or hit.
     for (const Ref<ScrollView>& list : scrollViews_)
-        if (list) list->Layout();
+        if (list && list->gameObject().activeInHierarchy()) list->Layout();
 }
 
 std::vector<GameObject*> Scene::DrawOrder() const {

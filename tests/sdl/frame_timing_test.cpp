@@ -59,6 +59,19 @@ TEST_F(FrameTimingTest, AChangedFrameWaitsForTheNextSlotAfterTheLastOne) {
     EXPECT_DOUBLE_EQ(NextWakeUp(scene.scheduler(), timing, Never), 4.995 + 1.0 / 60);
 }
 
+TEST_F(FrameTimingTest, AFrameShownLateKeepsItsSlotSoThePaceHolds) {
+    timing.lastInput = 5;
+    timing.lastPresent = 5;
+    const double slot = 5 + 1.0 / 60;
+    EXPECT_DOUBLE_EQ(PresentSlot(timing, slot + 0.002), slot) << "woke two milliseconds late";
+    EXPECT_DOUBLE_EQ(PresentSlot(timing, 5.2), 5.2) << "after a pause the pace starts again";
+    timing.lastPresent = slot;
+    waiter.StartCoroutine(waiter.EveryFrame());
+    clock.Set(slot + 0.002);
+    scene.Update();
+    EXPECT_DOUBLE_EQ(NextWakeUp(scene.scheduler(), timing, Never), slot + 1.0 / 60);
+}
+
 TEST_F(FrameTimingTest, SomeSecondsAfterThePlayersLastInputFramesComeAtMostThirtyASecond) {
     struct Case {
         double lastInput;

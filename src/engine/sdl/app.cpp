@@ -193,7 +193,9 @@ private:
         if (deadline == Never) {
             got = SDL_WaitEvent(&event);
         } else {
-            const double milliseconds = std::clamp(std::ceil((deadline - Now()) * 1000), 0.0, 3.6e6);
+            // SDL counts the wait in whole milliseconds from a tick that may be nearly over, so
+            // one more keeps it from waking just before the deadline and waiting again.
+            const double milliseconds = std::clamp(std::ceil((deadline - Now()) * 1000) + 1, 0.0, 3.6e6);
             got = SDL_WaitEventTimeout(&event, static_cast<int>(milliseconds));
         }
         if (!got) return;
