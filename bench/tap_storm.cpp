@@ -16,6 +16,7 @@
 #include "engine/sdl/draw_list.hpp"
 #include "scene/build_scene.hpp"
 #include "state/application_start.hpp"
+#include "support/fake_clocks.hpp"
 
 namespace {
 

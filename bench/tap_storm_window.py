@@ -25,7 +25,6 @@ TAPS_PER_SECOND = 20
 STORM_SECONDS = 10
 SETTLE_SECONDS = 2
 IDLE_SECONDS = 10
-DISPLAY = ":95"
 COOKIE = (270, 450)  # the big cookie's centre, from the window's top-left corner
 
 
@@ -60,13 +59,19 @@ def main():
     launcher = os.path.abspath(os.path.join(build, "bakehouse"))
     folder = tempfile.mkdtemp(prefix="bakehouse-storm-")
     frames_file = os.path.join(folder, "frames.txt")
-    env = dict(os.environ, DISPLAY=DISPLAY, SDL_AUDIODRIVER="dummy")
-    xvfb = subprocess.Popen(["Xvfb", DISPLAY, "-screen", "0", "540x960x24", "-nolisten", "tcp"],
-                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    # Xvfb picks a free display number itself and writes it once it accepts clients, so
+    # two runs on one machine never share a display.
+    ready_read, ready_write = os.pipe()
+    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(ready_write), "-screen", "0", "540x960x24", "-nolisten", "tcp"],
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, pass_fds=(ready_write,))
+    os.close(ready_write)
     game = None
     try:
-        if not wait_for(lambda: subprocess.run(["xdpyinfo"], env=env, capture_output=True).returncode == 0, 5):
+        with os.fdopen(ready_read) as ready:
+            display = ready.readline().strip()
+        if not display:
             sys.exit("Xvfb did not start")
+        env = dict(os.environ, DISPLAY=f":{display}", SDL_AUDIODRIVER="dummy")
         game = subprocess.Popen([launcher, "--data-dir", os.path.join(folder, "data"), "--window", "540x960",
                                  "--frame-times", frames_file], env=env,
                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)

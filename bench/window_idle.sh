@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The game's cost in a real window under Xvfb, with the floors it is measured against,
 # side by side in one run (bench/window_idle.cpp, bench/tap_storm_window.py), and a table
-# of the figures against their targets. Takes about five minutes.
+# of the figures against their targets. Takes about six minutes.
 #   bench/window_idle.sh [build-dir]
 # SDL's dummy sound driver stands in for a sound card, so the sound's cost is counted.
 set -euo pipefail
@@ -11,13 +11,19 @@ cmake --build "$build" --target bench_window_idle bakehouse
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 export SDL_AUDIODRIVER=dummy
-xvfb-run -a -s "-screen 0 1280x1024x24" "$build/bench/bench_window_idle" --benchmark_counters_tabular=true \
-  --benchmark_out="$out/window.json" --benchmark_out_format=json
+# One process for each, so none carries another's libraries, threads or memory.
+runs=(GameAtRest GameAtRestMuted GameProducing FloorDrawnOnce FloorFullRedraw/10 FloorFullRedraw/60 FloorChangedRects)
+for run in "${runs[@]}"; do
+  xvfb-run -a -s "-screen 0 1280x1024x24" "$build/bench/bench_window_idle" --benchmark_counters_tabular=true \
+    --benchmark_filter="^BM_$run/" --benchmark_out="$out/${run//\//_}.json" --benchmark_out_format=json
+done
 python3 bench/tap_storm_window.py --json "$build" | tee "$out/storm.txt"
 python3 - "$out" <<'PYTHON'
 import json, sys
 folder = sys.argv[1]
-runs = {run["name"].split("/iterations")[0]: run for run in json.load(open(f"{folder}/window.json"))["benchmarks"]}
+import glob
+runs = {run["name"].split("/iterations")[0]: run
+        for file in glob.glob(f"{folder}/*.json") for run in json.load(open(file))["benchmarks"]}
 storm = json.loads(open(f"{folder}/storm.txt").read().strip().splitlines()[-1])
 def get(name, counter):
     return runs.get(name, {}).get(counter, float("nan"))

@@ -9,7 +9,6 @@
 #include <chrono>
 #include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <thread>
 
@@ -37,22 +36,12 @@ struct Usage {
     double wakeUps = 0;     // context switches of every thread: each is a sleep ended or cut short
 };
 
+// To the nanosecond: /proc counts in ticks of 10 ms, too coarse for a floor of a few
+// milliseconds a second.
 inline double CpuSeconds() {
-    std::ifstream stat("/proc/self/stat");
-    std::string line;
-    std::getline(stat, line);
-    // Fields after the command name, which sits in parentheses and may hold spaces.
-    std::istringstream fields(line.substr(line.rfind(')') + 2));
-    std::string field;
-    long long user = 0, system = 0;
-    for (int index = 3; fields >> field; ++index) {
-        if (index == 14) user = std::stoll(field);
-        if (index == 15) {
-            system = std::stoll(field);
-            break;
-        }
-    }
-    return static_cast<double>(user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
+    timespec used{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &used);
+    return static_cast<double>(used.tv_sec) + static_cast<double>(used.tv_nsec) * 1e-9;
 }
 
 // Threads that ended took their counts with them; the stretches measured are long after
@@ -97,8 +86,7 @@ public:
               const Usage to = Now();
               stretch_.seconds = to.at - from.at;
               stretch_.cpuPercent = 100 * (to.cpuSeconds - from.cpuSeconds) / stretch_.seconds;
-              // The sampler's own two wake-ups are not the program's.
-              stretch_.wakesPerSecond = (to.wakeUps - from.wakeUps - 2) / stretch_.seconds;
+              stretch_.wakesPerSecond = (to.wakeUps - from.wakeUps) / stretch_.seconds;
               stretch_.privateMegabytes = PrivateMegabytes();
           }) {}
     Stretch Join() {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/widgets.hpp"
+#include "support/fake_clocks.hpp"
 
 namespace engine {
 namespace {

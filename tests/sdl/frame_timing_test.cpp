@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/scene.hpp"
+#include "support/fake_clocks.hpp"
 
 namespace engine::sdl {
 namespace {

@@ -10,6 +10,7 @@
 
 #include "engine/platform.hpp"
 #include "engine/scene.hpp"
+#include "support/fake_clocks.hpp"
 
 namespace engine::sdl {
 namespace {
