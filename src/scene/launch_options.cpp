@@ -39,6 +39,7 @@ bool ParseSeconds(std::string_view text, double& seconds) {
 
 // Stores the option's value; an error message when the value does not fit.
 std::string Apply(const std::string& name, const std::string& value, LaunchOptions& options) {
+    if (name == "--software-render") return name + " takes no value";
     if (std::find(std::begin(ValueOptions), std::end(ValueOptions), name) == std::end(ValueOptions))
         return "unknown option " + name;
     if (value.empty()) return name + " needs a value";
