@@ -18,6 +18,7 @@
 #include "screens/game_screen_ui_mechanics.hpp"
 #include "state/application_start.hpp"
 #include "state/save_data.hpp"
+#include "support/fake_clocks.hpp"
 
 namespace bakehouse {
 namespace {

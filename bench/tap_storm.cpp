@@ -18,6 +18,7 @@
 #include "scene/build_scene.hpp"
 #include "state/application_start.hpp"
 #include "state/preferences.hpp"
+#include "support/fake_clocks.hpp"
 
 namespace {
 

@@ -3,14 +3,17 @@
 
 Starts the launcher under Xvfb on a new game, waits for the game screen, then taps the
 big cookie 20 times a second for 10 s with xdotool, lets the animations finish, and
-watches 10 s of idling. Reports the work of each frame drawn during the storm (median
-and 99th percentile, from the launcher's --frame-times record) and the share of one
-core the game used during the storm and while idle afterwards. It storms twice, with
-reduced motion off and on (settings.ini), and compares the frames drawn.
+watches 10 s of idling. Reports the frames a second and the work of each frame drawn
+during the storm (median and 99th percentile, from the launcher's --frame-times record)
+and the share of one core the game used during the storm and while idle afterwards. It
+storms twice, with reduced motion off and on (settings.ini), and compares the frames
+drawn. With --json the figures of the storm with motion also come as one JSON line at
+the end, for bench/window_idle.sh.
 
-    bench/tap_storm_window.py [BUILD_DIR]
+    bench/tap_storm_window.py [--json] [BUILD_DIR]
 """
 
+import json
 import os
 import shutil
 import statistics
@@ -89,18 +92,27 @@ def storm(launcher, env, folder, reduce_motion):
     frames = [tuple(map(float, line.split())) for line in open(frames_file)]
     storm_frames = [work for woke, work in frames if storm_start <= woke <= storm_end]
     idle = [work for woke, work in frames if idle_start <= woke <= idle_end]
+    figures = {
+        "storm_frames": len(storm_frames),
+        "storm_cpu_percent": 100 * (cpu_storm_end - cpu_start) / (storm_end - storm_start),
+        "storm_fps": len(storm_frames) / (storm_end - storm_start),
+        "storm_frame_median_ms": statistics.median(storm_frames),
+        "storm_frame_p99_ms": percentile(storm_frames, 0.99),
+        "idle_after_cpu_percent": 100 * (cpu_idle_end - cpu_idle_start) / (idle_end - idle_start),
+    }
     print(f"tap storm, reduce motion {'on' if reduce_motion else 'off'}: {taps} taps in "
-          f"{storm_end - storm_start:.1f} s, {len(storm_frames)} frames drawn")
-    print(f"  frame work: median {statistics.median(storm_frames):.2f} ms, "
-          f"99th percentile {percentile(storm_frames, 0.99):.2f} ms, max {max(storm_frames):.2f} ms")
-    print(f"  CPU during the storm: {100 * (cpu_storm_end - cpu_start) / (storm_end - storm_start):.1f}% of one core")
-    print(f"idle after: {100 * (cpu_idle_end - cpu_idle_start) / (idle_end - idle_start):.2f}% of one core, "
+          f"{storm_end - storm_start:.1f} s, {len(storm_frames)} frames drawn ({figures['storm_fps']:.1f} a second)")
+    print(f"  frame work: median {figures['storm_frame_median_ms']:.2f} ms, "
+          f"99th percentile {figures['storm_frame_p99_ms']:.2f} ms, max {max(storm_frames):.2f} ms")
+    print(f"  CPU during the storm: {figures['storm_cpu_percent']:.1f}% of one core")
+    print(f"idle after: {figures['idle_after_cpu_percent']:.2f}% of one core, "
           f"{len(idle)} frames drawn in {idle_end - idle_start:.0f} s")
-    return len(storm_frames)
+    return figures
 
 
 def main():
-    build = sys.argv[1] if len(sys.argv) > 1 else "build"
+    arguments = [argument for argument in sys.argv[1:] if argument != "--json"]
+    build = arguments[0] if arguments else "build"
     launcher = os.path.abspath(os.path.join(build, "bakehouse"))
     folder = tempfile.mkdtemp(prefix="bakehouse-storm-")
     # Xvfb picks a free display itself and writes its number once it takes clients.
@@ -117,8 +129,10 @@ def main():
         env = dict(os.environ, DISPLAY=":" + number, SDL_AUDIODRIVER="dummy")
         moving = storm(launcher, env, os.path.join(folder, "moving"), reduce_motion=False)
         still = storm(launcher, env, os.path.join(folder, "still"), reduce_motion=True)
-        print(f"reduce motion draws {still} frames where the moving storm draws {moving} "
-              f"({100 * (moving - still) / moving:.0f}% fewer)")
+        print(f"reduce motion draws {still['storm_frames']} frames where the moving storm draws "
+              f"{moving['storm_frames']} ({100 * (1 - still['storm_frames'] / moving['storm_frames']):.0f}% fewer)")
+        if "--json" in sys.argv[1:]:
+            print(json.dumps(moving))
     finally:
         xvfb.terminate()
         shutil.rmtree(folder, ignore_errors=True)

@@ -1,111 +1,48 @@
-// The real window left idle on the game canvas: how much of one core and how much memory
-// the game costs while nothing on screen changes. Run it under Xvfb with
-// bench/window_idle.sh; it needs a display.
+// The real window under Xvfb, and the floors it is measured against in the same run.
+// Run it with bench/window_idle.sh, which needs no display of its own and prints the
+// table of figures.
+//
+// The game (in this process, through the launcher's own loop):
+//   GameAtRest       60 s on the game screen of a new game, sound at its default level
+//   GameAtRestMuted  the same with the sound level at 0
+//   GameProducing    30 s with bakers and mixers at work: the totals change ten times a second
+// The floors, small SDL programs drawing a 540 x 960 window:
+//   FloorDrawnOnce       draws one picture, then only waits: what rest can cost at best
+//   FloorFullRedraw/10   redraws the whole window 10 times a second through SDL's default
+//                        renderer (software GL under Xvfb), as a naive loop would
+//   FloorFullRedraw/60   the same at 60 frames a second: a naive tap storm
+//   FloorChangedRects    changes one 60 x 10 rectangle 10 times a second and shows only it:
+//                        what producing can cost at best
+// Each reports the share of one core, the wake-ups of all its threads per second, its
+// private memory, and for the game the time from launch to its first frame.
 //
 // Start-up switches to the game canvas once the save has loaded; the benchmark does what
 // start-up does at once (game canvas on, loading canvas off, the three buttons pressable),
-// so the idle time is spent on the game canvas.
-//
-// Idle is not quite still: a new tip slides in every 10 s. The CPU is sampled every
-// quarter second and reported twice: over the whole 30 s, tips included, and over the
-// stretches in which no frame was drawn at all ("quiet"), with the frames drawn and the
-// main loop's wake-ups. Memory is reported as private (clean and dirty, as before) and
-// as its dirty part alone: clean private pages are mostly the GL stack's library code,
-// counted private only while no other process happens to map the same libraries.
+// so the whole time is spent on the game canvas. A new tip slides in every 10 s; that is
+// part of rest.
 
 #include <benchmark/benchmark.h>
 
-#include <sys/syscall.h>
-#include <time.h>
-#include <unistd.h>
+#include <SDL.h>
 
-#include <chrono>
-#include <cstdlib>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/scene.hpp"
 #include "engine/sdl/app.hpp"
 #include "engine/widgets.hpp"
 #include "scene/build_scene.hpp"
+#include "screens/menu_screen_ui_mechanics.hpp"
+#include "state/application_start.hpp"
+#include "state/save_data.hpp"
+#include "window_measure.hpp"
 
 namespace {
 
 constexpr double SettleSeconds = 3;
-constexpr double IdleSeconds = 30;
-constexpr double SampleSeconds = 0.25;
-// A stretch counts as quiet only if no frame was drawn in it or just before it, so that
-// no part of a frame's work spills into it.
-constexpr double FrameMargin = 0.1;
-
-// The clock SDL's performance counter reads on Linux, so the game's frame record and
-// these samples share one time line.
-double Monotonic() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC_RAW, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
-
-// CPU seconds (user and system) of this process so far, from /proc.
-double CpuSeconds() {
-    std::ifstream stat("/proc/self/stat");
-    std::string line;
-    std::getline(stat, line);
-    // Fields after the command name, which sits in parentheses and may hold spaces.
-    std::istringstream fields(line.substr(line.rfind(')') + 2));
-    std::string field;
-    long long user = 0, system = 0;
-    for (int index = 3; fields >> field; ++index) {
-        if (index == 14) user = std::stoll(field);
-        if (index == 15) {
-            system = std::stoll(field);
-            break;
-        }
-    }
-    return static_cast<double>(user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
-}
-
-// A "Name: value" line of a /proc file, as a number.
-double ProcValue(const std::string& file, const std::string& name) {
-    std::ifstream in(file);
-    for (std::string line; std::getline(in, line);) {
-        if (line.rfind(name + ":", 0) != 0) continue;
-        return std::stod(line.substr(name.size() + 1));
-    }
-    return 0;
-}
-double ProcMegabytes(const std::string& file, const std::string& name) { return ProcValue(file, name) / 1024; }
-
-struct Sample {
-    double at = 0;
-    double cpuSeconds = 0;
-    double mainThreadSleeps = 0;  // voluntary context switches: the loop's wake-ups, near enough
-};
-
-struct Memory {
-    double rssAnon = 0, rssTotal = 0, privateClean = 0, privateDirty = 0;
-};
-
-Memory MeasureMemory() {
-    Memory memory;
-    memory.rssAnon = ProcMegabytes("/proc/self/status", "RssAnon");
-    memory.rssTotal = ProcMegabytes("/proc/self/status", "VmRSS");
-    memory.privateClean = ProcMegabytes("/proc/self/smaps_rollup", "Private_Clean");
-    memory.privateDirty = ProcMegabytes("/proc/self/smaps_rollup", "Private_Dirty");
-    return memory;
-}
-
-// When each drawn frame woke, from the launcher's frame record.
-std::vector<double> FrameWakes(const std::filesystem::path& file) {
-    std::vector<double> wakes;
-    std::ifstream in(file);
-    for (double woke = 0, milliseconds = 0; in >> woke >> milliseconds;) wakes.push_back(woke);
-    return wakes;
-}
 
 void ShowGameCanvas(engine::Scene& scene) {
     scene.Find("GameCanvas")->GetComponent<engine::Canvas>()->enabled = true;
@@ -114,72 +51,186 @@ void ShowGameCanvas(engine::Scene& scene) {
         scene.Find(name)->GetComponent<engine::Button>()->interactable = true;
 }
 
-void BM_IdleGameCanvas(benchmark::State& state) {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "bakehouse-bench-idle";
-    std::filesystem::remove_all(folder);
-    const std::string mainThreadStatus = "/proc/self/task/" + std::to_string(syscall(SYS_gettid)) + "/status";
+enum class Play { Rest, RestMuted, Producing };
+
+// Once the game has started: the sound muted with the game's own button, or a bakery at
+// work (bakers turning dough into cookies, mixers making dough, a stock of both).
+class BenchSetUp final : public engine::Component {
+public:
+    Play play = Play::Rest;
+    void Start() override { StartCoroutine(Run()); }
+
+private:
+    engine::Routine Run() {
+        while (!bakehouse::ApplicationStart::isApplicationStarted) co_await engine::Wait{0.1};
+        if (play == Play::RestMuted) scene().FindObjectOfType<bakehouse::MenuScreenUIMechanics>()->ToggleVolumeOnClick();
+        if (play == Play::Producing) {
+            bakehouse::SaveData& record = bakehouse::SaveData::current();
+            for (auto* table : {&record.shopElements, &record.managerElements})
+                if (*table)
+                    for (std::size_t i = 0; i < 3 && i < (*table)->size(); ++i) (**table)[i]->Level = 10;
+            record.CookieDoughCount = 1e6;
+        }
+    }
+};
+
+void RunGame(benchmark::State& state, Play play, double seconds) {
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "bakehouse-bench-window";
     for (auto _ : state) {
-        std::vector<Sample> samples;
-        Memory memory;
-        // Sleeping, the sampler costs next to nothing.
-        std::thread sampler([&] {
-            std::this_thread::sleep_for(std::chrono::duration<double>(SettleSeconds));
-            const double start = Monotonic();
-            for (int i = 0; i <= static_cast<int>(IdleSeconds / SampleSeconds); ++i) {
-                std::this_thread::sleep_until(std::chrono::steady_clock::now() +
-                                              std::chrono::duration<double>(start + i * SampleSeconds - Monotonic()));
-                samples.push_back({Monotonic(), CpuSeconds(), ProcValue(mainThreadStatus, "voluntary_ctxt_switches")});
-            }
-            memory = MeasureMemory();
-        });
+        std::filesystem::remove_all(folder);
+        bench::Sampler sampler(SettleSeconds, seconds);
         engine::sdl::RunOptions options;
         options.windowWidth = 540;
         options.windowHeight = 960;
         options.dataFolder = folder / "data";
         options.assetFolder = BAKEHOUSE_ASSETS_DIR;
-        options.runForSeconds = SettleSeconds + IdleSeconds + 0.5;
-        options.screenshot = folder / "idle-game-canvas.png";
+        options.runForSeconds = SettleSeconds + seconds + 0.5;
         options.frameTimes = folder / "frames.txt";
-        options.build = [](engine::Scene& scene) {
+        options.build = [play](engine::Scene& scene) {
             bakehouse::BuildScene(scene);
             ShowGameCanvas(scene);
+            scene.AddRoot("BenchSetUp").AddComponent<BenchSetUp>().play = play;
         };
+        const double launched = bench::Monotonic();
         const int status = engine::sdl::Run(options);
-        sampler.join();
-        if (status != 0 || samples.size() < 2) {
+        const bench::Stretch stretch = sampler.Join();
+        std::ifstream frames(options.frameTimes);
+        double woke = 0, milliseconds = 0;
+        if (status != 0 || !(frames >> woke >> milliseconds)) {
             state.SkipWithError("the game did not run; is there a display (xvfb-run)?");
             return;
         }
-        const std::vector<double> frames = FrameWakes(options.frameTimes);
-        const auto framesBetween = [&frames](double from, double to) {
-            long count = 0;
-            for (double woke : frames) count += woke >= from && woke < to ? 1 : 0;
-            return count;
-        };
-        double quietSeconds = 0, quietCpu = 0, quietSleeps = 0;
-        for (std::size_t i = 1; i < samples.size(); ++i) {
-            const Sample &from = samples[i - 1], &to = samples[i];
-            if (framesBetween(from.at - FrameMargin, to.at) > 0) continue;
-            quietSeconds += to.at - from.at;
-            quietCpu += to.cpuSeconds - from.cpuSeconds;
-            quietSleeps += to.mainThreadSleeps - from.mainThreadSleeps;
-        }
-        const Sample &first = samples.front(), &last = samples.back();
-        const double wholeSeconds = last.at - first.at;
-        state.counters["cpu_whole_%"] = 100 * (last.cpuSeconds - first.cpuSeconds) / wholeSeconds;
-        state.counters["frames_whole"] = static_cast<double>(framesBetween(first.at, last.at));
-        state.counters["wakes_per_s_whole"] = (last.mainThreadSleeps - first.mainThreadSleeps) / wholeSeconds;
-        state.counters["cpu_quiet_%"] = quietSeconds > 0 ? 100 * quietCpu / quietSeconds : 0;
-        state.counters["quiet_s"] = quietSeconds;
-        state.counters["wakes_per_s_quiet"] = quietSeconds > 0 ? quietSleeps / quietSeconds : 0;
-        state.counters["private_MB"] = memory.privateClean + memory.privateDirty;
-        state.counters["private_dirty_MB"] = memory.privateDirty;
-        state.counters["RssAnon_MB"] = memory.rssAnon;
-        state.counters["RSS_total_MB"] = memory.rssTotal;
-        state.SetLabel("last frame: " + options.screenshot.string());
+        state.counters["cpu_%"] = stretch.cpuPercent;
+        state.counters["wakes_per_s"] = stretch.wakesPerSecond;
+        state.counters["private_MB"] = stretch.privateMegabytes;
+        state.counters["first_frame_s"] = woke + milliseconds / 1000 - launched;
     }
 }
 
-BENCHMARK(BM_IdleGameCanvas)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+void BM_GameAtRest(benchmark::State& state) { RunGame(state, Play::Rest, 60); }
+void BM_GameAtRestMuted(benchmark::State& state) { RunGame(state, Play::RestMuted, 60); }
+void BM_GameProducing(benchmark::State& state) { RunGame(state, Play::Producing, 30); }
+BENCHMARK(BM_GameAtRest)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_GameAtRestMuted)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_GameProducing)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+// A window of the game's size for a floor, with SDL set up and torn down around it.
+class FloorWindow {
+public:
+    explicit FloorWindow(bool software) {
+        SDL_Init(SDL_INIT_VIDEO);
+        window_ = SDL_CreateWindow("Floor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 540, 960, 0);
+        if (software) {
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+            surface_ = window_ ? SDL_GetWindowSurface(window_) : nullptr;
+        } else if (window_) {
+            renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        }
+    }
+    ~FloorWindow() {
+        if (texture_) SDL_DestroyTexture(texture_);
+        if (renderer_) SDL_DestroyRenderer(renderer_);
+        if (window_) SDL_DestroyWindow(window_);
+        SDL_Quit();
+    }
+    FloorWindow(const FloorWindow&) = delete;
+    FloorWindow& operator=(const FloorWindow&) = delete;
+    bool ready() const { return renderer_ || surface_; }
+
+    // The whole window: a picture as large as the game's, copied and presented.
+    void DrawWhole(int frame) {
+        if (!texture_) {
+            SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_ARGB8888);
+            for (int y = 0; y < 960; ++y)
+                for (int x = 0; x < 540; ++x)
+                    static_cast<Uint32*>(picture->pixels)[y * picture->pitch / 4 + x] =
+                        0xff000000u | static_cast<Uint32>((x * 255 / 540) << 16) | static_cast<Uint32>((y * 255 / 960) << 8);
+            texture_ = SDL_CreateTextureFromSurface(renderer_, picture);
+            SDL_FreeSurface(picture);
+        }
+        SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+        const SDL_Rect number{240, 100, 60, 10};
+        SDL_SetRenderDrawColor(renderer_, static_cast<Uint8>(frame * 37), 0x40, 0x20, 0xff);
+        SDL_RenderFillRect(renderer_, &number);
+        SDL_RenderPresent(renderer_);
+    }
+
+    // Only one number's rectangle: drawn into the window's memory and shown alone.
+    void DrawRect(int frame) {
+        if (frame == 0) {
+            SDL_FillRect(surface_, nullptr, 0xfff4e0);
+            SDL_UpdateWindowSurface(window_);
+        }
+        SDL_Rect number{240, 100, 60, 10};
+        SDL_FillRect(surface_, &number, static_cast<Uint32>(frame * 37) << 16 | 0x4020);
+        SDL_UpdateWindowSurfaceRects(window_, &number, 1);
+    }
+
+    // Sleeps until `deadline` (in Monotonic() seconds), handling what the display sends.
+    static void WaitUntil(double deadline) {
+        SDL_Event event;
+        for (double left = deadline - bench::Monotonic(); left > 0; left = deadline - bench::Monotonic())
+            if (SDL_WaitEventTimeout(&event, static_cast<int>(std::ceil(left * 1000)) + 1)) continue;
+    }
+
+private:
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Surface* surface_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+};
+
+constexpr double FloorSeconds = 20;
+
+void Report(benchmark::State& state, const bench::Stretch& stretch) {
+    state.counters["cpu_%"] = stretch.cpuPercent;
+    state.counters["wakes_per_s"] = stretch.wakesPerSecond;
+    state.counters["private_MB"] = stretch.privateMegabytes;
+}
+
+void BM_FloorDrawnOnce(benchmark::State& state) {
+    for (auto _ : state) {
+        FloorWindow window(false);
+        if (!window.ready()) return state.SkipWithError("no window; is there a display (xvfb-run)?");
+        bench::Sampler sampler(SettleSeconds, FloorSeconds);
+        const double end = bench::Monotonic() + SettleSeconds + FloorSeconds + 0.5;
+        window.DrawWhole(0);
+        FloorWindow::WaitUntil(end);
+        Report(state, sampler.Join());
+    }
+}
+
+void BM_FloorFullRedraw(benchmark::State& state) {
+    const double interval = 1.0 / static_cast<double>(state.range(0));
+    for (auto _ : state) {
+        FloorWindow window(false);
+        if (!window.ready()) return state.SkipWithError("no window; is there a display (xvfb-run)?");
+        bench::Sampler sampler(SettleSeconds, FloorSeconds);
+        const double start = bench::Monotonic(), end = start + SettleSeconds + FloorSeconds + 0.5;
+        for (int frame = 0; start + frame * interval < end; ++frame) {
+            FloorWindow::WaitUntil(start + frame * interval);
+            window.DrawWhole(frame);
+        }
+        Report(state, sampler.Join());
+    }
+}
+
+void BM_FloorChangedRects(benchmark::State& state) {
+    for (auto _ : state) {
+        FloorWindow window(true);
+        if (!window.ready()) return state.SkipWithError("no window; is there a display (xvfb-run)?");
+        bench::Sampler sampler(SettleSeconds, FloorSeconds);
+        const double start = bench::Monotonic(), end = start + SettleSeconds + FloorSeconds + 0.5;
+        for (int frame = 0; start + frame * 0.1 < end; ++frame) {
+            FloorWindow::WaitUntil(start + frame * 0.1);
+            window.DrawRect(frame);
+        }
+        Report(state, sampler.Join());
+    }
+}
+
+BENCHMARK(BM_FloorDrawnOnce)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_FloorFullRedraw)->Arg(10)->Arg(60)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_FloorChangedRects)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 }  // namespace

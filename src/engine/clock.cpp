@@ -1,6 +1,5 @@
 #include "engine/clock.hpp"
 
-#include <algorithm>
 #include <chrono>
 #include <ctime>
 
@@ -61,13 +60,6 @@ int SeededRandom::Range(int min, int maxExclusive) {
     z ^= z >> 31;
     const auto span = static_cast<std::uint64_t>(static_cast<std::int64_t>(maxExclusive) - min);
     return static_cast<int>(min + static_cast<std::int64_t>(z % span));
-}
-
-int ScriptedRandom::Range(int min, int maxExclusive) {
-    if (draws_.empty()) return min;
-    const int value = draws_.front();
-    draws_.pop_front();
-    return std::clamp(value, min, std::max(min, maxExclusive - 1));
 }
 
 namespace Time {

@@ -1,9 +1,9 @@
 #pragma once
-// Time and chance, each behind an interface with a real and a fake implementation so
-// every rule of the game can run on virtual time and scripted draws.
+// Time and chance, each behind an interface, so that tests can put fakes in their place
+// (tests/support/fake_clocks.hpp) and every rule of the game can run on virtual time and
+// scripted draws.
 
 #include <cstdint>
-#include <deque>
 #include <memory>
 
 namespace engine {
@@ -24,16 +24,6 @@ private:
     std::int64_t origin_;
 };
 
-class FakeEngineClock final : public EngineClock {
-public:
-    double Now() const override { return now_; }
-    void Advance(double seconds) { now_ += seconds; }
-    void Set(double now) { now_ = now; }
-
-private:
-    double now_ = 0;
-};
-
 // The calendar clock: UTC now, and the device's time zone.
 class WallClock {
 public:
@@ -50,21 +40,6 @@ public:
     int LocalOffsetSeconds(double utcSeconds) const override;
 };
 
-class FakeWallClock final : public WallClock {
-public:
-    explicit FakeWallClock(double utcSeconds = 0, int localOffsetSeconds = 0)
-        : now_(utcSeconds), offset_(localOffsetSeconds) {}
-    double UtcNowSeconds() const override { return now_; }
-    int LocalOffsetSeconds(double) const override { return offset_; }
-    void Set(double utcSeconds) { now_ = utcSeconds; }
-    void Advance(double seconds) { now_ += seconds; }
-    void SetLocalOffset(int seconds) { offset_ = seconds; }
-
-private:
-    double now_;
-    int offset_;
-};
-
 // Uniform whole numbers in [min, maxExclusive).
 class RandomSource {
 public:
@@ -79,18 +54,6 @@ public:
 
 private:
     std::uint64_t state_;
-};
-
-// Returns the scripted draws in order; with none left it draws `min`. A scripted value
-// outside the asked range is a fault of the test and is clamped into it.
-class ScriptedRandom final : public RandomSource {
-public:
-    void Push(int value) { draws_.push_back(value); }
-    int Range(int min, int maxExclusive) override;
-    std::size_t remaining() const { return draws_.size(); }
-
-private:
-    std::deque<int> draws_;
 };
 
 // The process-wide clock and chance that the game reads, replaceable by fakes.

@@ -2,12 +2,14 @@
 // Scene objects, their components, and references that notice destruction.
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <utility>
 #include <vector>
 
+#include "engine/drawn.hpp"
 #include "engine/math.hpp"
 #include "engine/routine.hpp"
 
@@ -28,7 +30,15 @@ public:
 private:
     template <typename T>
     friend class Ref;
+    friend class Scene;
     std::shared_ptr<char> token_ = std::make_shared<char>();
+};
+
+// Thrown on reaching through a reference whose target is gone (or was never set): a
+// routine that does it stops with a logged error instead of touching freed memory.
+class MissingObjectError : public std::logic_error {
+public:
+    MissingObjectError() : std::logic_error("A reference to a missing object was followed.") {}
 };
 
 template <typename T>
@@ -43,8 +53,13 @@ public:
     Ref(const Ref<U>& other) : Ref(other.get()) {}
 
     T* get() const { return token_.expired() ? nullptr : target_; }
-    T* operator->() const { return get(); }
-    T& operator*() const { return *get(); }
+    // Both throw MissingObjectError when the target is gone; test the reference first.
+    T* operator->() const { return &**this; }
+    T& operator*() const {
+        T* target = get();
+        if (!target) throw MissingObjectError();
+        return *target;
+    }
     explicit operator bool() const { return get() != nullptr; }
     bool operator==(const Ref& other) const { return get() == other.get(); }
 
@@ -61,20 +76,27 @@ T* RefAt(const std::vector<Ref<T>>& refs, std::size_t index) {
 
 // Where an object sits: its pivot lands at its anchor point in the parent's rectangle
 // plus the local position; rotation (degrees about z) and scale turn about the pivot
-// and apply to the children too. Scene units are logical pixels, y up.
+// and apply to the children too. Scene units are logical pixels, y up. Every field is
+// drawn, so it counts its changes (engine/drawn.hpp).
 struct Transform {
-    Vec3 localPosition;
-    Vec3 localEulerAngles;
-    Vec3 localScale{1, 1, 1};
-    Vec2 anchorMin{0.5f, 0.5f};
-    Vec2 anchorMax{0.5f, 0.5f};
-    Vec2 pivot{0.5f, 0.5f};
+    DrawnVec3 localPosition;
+    DrawnVec3 localEulerAngles;
+    DrawnVec3 localScale{Vec3{1, 1, 1}};
+    DrawnVec2 anchorMin{Vec2{0.5f, 0.5f}};
+    DrawnVec2 anchorMax{Vec2{0.5f, 0.5f}};
+    DrawnVec2 pivot{Vec2{0.5f, 0.5f}};
     // Size added to the anchored span (the whole size when both anchors meet).
-    Vec2 sizeDelta{100, 100};
+    DrawnVec2 sizeDelta{Vec2{100, 100}};
 
     // Fills the parent, less `inset` on every side.
     void Stretch(float inset = 0);
 };
+
+namespace detail {
+// One per component type; its address tells the types apart without run-time type look-ups.
+template <typename T>
+inline constexpr char TypeTag = 0;
+}  // namespace detail
 
 class Component : public Object {
 public:
@@ -100,6 +122,7 @@ private:
     friend class GameObject;
     friend class Scene;
     GameObject* gameObject_ = nullptr;
+    const void* exactType_ = nullptr;  // the TypeTag of the class it was made as
     bool awoken_ = false;
     bool started_ = false;
 };
@@ -114,7 +137,11 @@ public:
 
     bool activeSelf() const { return active_; }
     bool activeInHierarchy() const;
-    void SetActive(bool active) { active_ = active; }
+    void SetActive(bool active) {
+        if (active_ == active) return;
+        active_ = active;
+        MarkDrawnChanged();
+    }
     // Kept when scenes change; the game has one scene, so this is a mark only.
     void MarkDontDestroyOnLoad() { dontDestroyOnLoad_ = true; }
     bool dontDestroyOnLoad() const { return dontDestroyOnLoad_; }
@@ -145,17 +172,24 @@ public:
     GameObject* FindChild(std::string_view name) const;
     int SiblingIndex() const;
 
+    // Adds a component; in a scene that has begun, its creation hook runs inside the call.
+    // A component that removes itself in that hook (a second singleton) is gone from the
+    // object and its references read as missing, but the one returned here stays valid
+    // to the end of the step; Ref<T>(&added) tells which happened.
     template <typename T, typename... Args>
     T& AddComponent(Args&&... args) {
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
+        component->exactType_ = &detail::TypeTag<T>;
         T& ref = *component;
         Attach(std::move(component));
         return ref;
     }
+    // A final type (the engine's widgets) is found by its tag alone, which is cheap enough
+    // for the per-frame walks of the back-end; other types by their class hierarchy.
     template <typename T>
     T* GetComponent() const {
         for (const auto& component : components_)
-            if (auto* found = dynamic_cast<T*>(component.get())) return found;
+            if (T* found = As<T>(component.get())) return found;
         return nullptr;
     }
     template <typename T>
@@ -171,9 +205,17 @@ private:
     void Attach(std::unique_ptr<Component> component);
     void SetScene(Scene* scene);
     template <typename T>
+    static T* As(Component* component) {
+        if constexpr (std::is_final_v<T>)
+            return component->exactType_ == &detail::TypeTag<std::remove_cv_t<T>> ? static_cast<T*>(component)
+                                                                                   : nullptr;
+        else
+            return dynamic_cast<T*>(component);
+    }
+    template <typename T>
     void CollectInChildren(std::vector<T*>& found) const {
         for (const auto& component : components_)
-            if (auto* match = dynamic_cast<T*>(component.get())) found.push_back(match);
+            if (T* match = As<T>(component.get())) found.push_back(match);
         for (const auto& child : children_) child->CollectInChildren(found);
     }
 

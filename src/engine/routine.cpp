@@ -49,7 +49,8 @@ RoutineId Scheduler::Start(Routine routine, const Component* owner) {
     handle.promise().scheduler = this;
     handle.promise().id = id;
     running_.emplace(id, Running{handle, owner});
-    Resume(id);
+    // Started inside another pass, its waits count from that pass's wake time too.
+    Resume(id, resuming_ ? passMicros_ : nowMicros_);
     return id;
 }
 
@@ -71,32 +72,40 @@ void Scheduler::StopAll(const Component* owner) {
 }
 
 void Scheduler::RunDue(double now) {
-    nowMicros_ = std::llround(now * 1e6);
+    nowMicros_ = passMicros_ = std::llround(now * 1e6);
     std::vector<Wake> due;
-    while (!wakes_.empty() && wakes_.top().at <= nowMicros_) {
-        due.push_back(wakes_.top());
-        wakes_.pop();
-    }
-    for (const Wake& wake : due) Resume(wake.id);
+    while (!wakes_.empty() && wakes_.begin()->at <= nowMicros_) due.push_back(wakes_.extract(wakes_.begin()).value());
+    for (const Wake& wake : due) Resume(wake.id, wake.at);
+    passMicros_ = nowMicros_;
 }
 
-double Scheduler::NextWake() const {
+double Scheduler::NextWake(double gather) const {
     // Entries of stopped routines may linger in the queue; an early wake-up for one costs
-    // one empty pass, which is cheaper than searching the heap on every stop.
-    return wakes_.empty() ? -1 : static_cast<double>(wakes_.top().at) / 1e6;
+    // one empty pass, which is cheaper than searching the queue on every stop.
+    if (wakes_.empty()) return -1;
+    const std::int64_t last = wakes_.begin()->at + std::llround(gather * 1e6);
+    std::int64_t wake = wakes_.begin()->at;
+    for (auto it = wakes_.begin(); it != wakes_.end() && it->at <= last; ++it) wake = it->at;
+    return static_cast<double>(wake) / 1e6;
 }
 
 void Scheduler::ScheduleAfter(RoutineId id, double seconds) {
-    wakes_.push({nowMicros_ + std::llround(seconds * 1e6), id, id});
+    const std::int64_t wait = std::llround(seconds * 1e6);
+    std::int64_t at = (resuming_ == id ? passMicros_ : nowMicros_) + wait;
+    // More than a whole wait late: one pass now, and the next wait counts from here.
+    if (wait > 0 && at <= nowMicros_) at = nowMicros_ + wait;
+    wakes_.insert({at, id, id});  // ids count up in start order
 }
 
-void Scheduler::Resume(RoutineId id) {
+void Scheduler::Resume(RoutineId id, std::int64_t dueMicros) {
     auto it = running_.find(id);
     if (it == running_.end()) return;  // stopped while it waited
     Routine::Handle handle = it->second.handle;
     const RoutineId outer = std::exchange(resuming_, id);
+    const std::int64_t outerPass = std::exchange(passMicros_, dueMicros);
     handle.resume();
     resuming_ = outer;
+    passMicros_ = outerPass;
     auto after = running_.find(id);
     if (after == running_.end()) {
         handle.destroy();  // stopped during its own pass

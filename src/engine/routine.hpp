@@ -4,16 +4,19 @@
 // A routine is a member function returning `Routine` that suspends with
 // `co_await Wait{seconds}` or `co_await NextFrame{}`. `Component::StartCoroutine` runs
 // its first pass at once, inside the call (eager start). After that the scheduler wakes
-// it from a queue ordered by wake time, ties in start order; a wait counts from the
-// moment it is awaited, and a late wake-up runs one pass, with no catch-up, because the
-// game counts its work in passes rather than in elapsed time. The scheduler owns the
-// running routines; a routine dies with the component that started it.
+// it from a queue ordered by wake time, ties in start order. A wait counts from the
+// moment it is awaited, and that moment is the pass's own wake time: a wake-up a few
+// milliseconds late does not push the passes after it later, so routines that started
+// together stay in step and wake the process once. A wake-up more than a wait late runs
+// one pass, with no catch-up, and the next wait counts from then, because the game counts
+// its work in passes rather than in elapsed time. The scheduler owns the running
+// routines; a routine dies with the component that started it.
 
 #include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <map>
-#include <queue>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -83,8 +86,10 @@ public:
     void RunDue(double now);
 
     double Now() const { return static_cast<double>(nowMicros_) / 1e6; }
-    // Engine time of the next wake-up, or a negative value when nothing waits.
-    double NextWake() const;
+    // Engine time of the next wake-up, or a negative value when nothing waits. With a
+    // `gather` window, the latest wake-up within that many seconds of the first, so that
+    // routines due a moment apart share one wake-up of the process.
+    double NextWake(double gather = 0) const;
     std::size_t RunningCount() const { return running_.size(); }
 
 private:
@@ -100,19 +105,22 @@ private:
         std::int64_t at;
         std::uint64_t order;  // the routine's start order breaks ties
         RoutineId id;
-        bool operator>(const Wake& other) const {
-            return at != other.at ? at > other.at : order > other.order;
+        bool operator<(const Wake& other) const {
+            return at != other.at ? at < other.at : order < other.order;
         }
     };
 
     void ScheduleAfter(RoutineId id, double seconds);
-    void Resume(RoutineId id);
+    void Resume(RoutineId id, std::int64_t dueMicros);
 
     std::int64_t nowMicros_ = 0;
+    // The wake time of the pass that runs now (the moment its waits count from); outside
+    // any pass, the time of the last RunDue.
+    std::int64_t passMicros_ = 0;
     RoutineId nextId_ = 1;
     RoutineId resuming_ = 0;
     std::map<RoutineId, Running> running_;
-    std::priority_queue<Wake, std::vector<Wake>, std::greater<>> wakes_;
+    std::set<Wake> wakes_;
 };
 
 }  // namespace engine

@@ -55,6 +55,7 @@ Scene::Scene(const EngineClock& clock, Vec2 screenSize)
 
 Scene::~Scene() {
     roots_.clear();
+    destroyedThisStep_.clear();
     if (activeScene() == this) activeScene() = nullptr;
 }
 
@@ -75,12 +76,12 @@ GameObject& Scene::AddRoot(std::string name) { return AddRoot(std::make_unique<G
 
 void Scene::Adopt(GameObject& object) {
     object.SetScene(this);
-    ++structureVersion_;
+    StructureChanged();
     if (begun_) ForEachComponent(object, [this](Component& component) { Awaken(component); });
 }
 
 void Scene::Attached(Component& component) {
-    ++structureVersion_;
+    StructureChanged();
     Awaken(component);
 }
 
@@ -166,14 +167,19 @@ void Scene::Destroy(Component* component) {
 }
 
 void Scene::DestroyImmediate(Component* component) {
-    if (!component) return;
+    if (!component || !component->token_) return;  // none, or destroyed already this step
     GameObject& owner = component->gameObject();
     component->StopAllCoroutines();
     component->OnDestroy();
     std::erase(toStart_, component);
     auto& list = owner.components_;
-    std::erase_if(list, [component](const std::unique_ptr<Component>& held) { return held.get() == component; });
-    ++structureVersion_;
+    const auto held = std::find_if(list.begin(), list.end(),
+                                   [component](const std::unique_ptr<Component>& entry) { return entry.get() == component; });
+    if (held == list.end()) return;
+    component->token_.reset();  // references read as missing from now on
+    destroyedThisStep_.push_back(std::move(*held));
+    list.erase(held);
+    StructureChanged();
 }
 
 void Scene::TearDown(GameObject& object) {
@@ -197,8 +203,9 @@ void Scene::FlushDestroyed() {
         TearDown(*object);
         auto& siblings = object->parent() ? object->parent()->children_ : roots_;
         std::erase_if(siblings, [object](const std::unique_ptr<GameObject>& held) { return held.get() == object; });
-        ++structureVersion_;
+        StructureChanged();
     }
+    destroyedThisStep_.clear();
 }
 
 void Scene::LayoutScrollViews() {
@@ -208,8 +215,9 @@ void Scene::LayoutScrollViews() {
             for (ScrollView* list : root->GetComponentsInChildren<ScrollView>()) scrollViews_.emplace_back(list);
         scrollViewsVersion_ = structureVersion_;
     }
+    // A hidden list is laid out in the step that shows it, before it is drawn or hit.
     for (const Ref<ScrollView>& list : scrollViews_)
-        if (list) list->Layout();
+        if (list && list->gameObject().activeInHierarchy()) list->Layout();
 }
 
 std::vector<GameObject*> Scene::DrawOrder() const {

@@ -76,7 +76,9 @@ public:
     // Destroyed at the end of the current step, as engines do.
     void Destroy(GameObject* object);
     void Destroy(Component* component);
-    // Destroyed now; only for code that must not see the component again in this step.
+    // Destroyed now: its hooks run and it leaves its object at once, for code that must not
+    // see it again in this step. Its memory lasts to the end of the step, so the caller
+    // (the component itself, in its creation hook) may still return through it.
     void DestroyImmediate(Component* component);
 
     // Every active object in drawing order (canvases by order, children after parents).
@@ -93,6 +95,11 @@ private:
     void FlushDestroyed();
     void TearDown(GameObject& object);
     void LayoutScrollViews();
+    // Objects or components came or went: caches of the structure and the picture are stale.
+    void StructureChanged() {
+        ++structureVersion_;
+        MarkDrawnChanged();
+    }
 
     const EngineClock& clock_;
     Vec2 screenSize_;
@@ -105,6 +112,7 @@ private:
     std::vector<Component*> toStart_;
     std::vector<Ref<GameObject>> destroyObjects_;
     std::vector<Ref<Component>> destroyComponents_;
+    std::vector<std::unique_ptr<Component>> destroyedThisStep_;
     bool begun_ = false;
     std::uint64_t structureVersion_ = 0;
     // Every step lays out the lists; finding them means searching every object, so they

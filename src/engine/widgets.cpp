@@ -11,7 +11,7 @@ void SetText(const Ref<Text>& widget, std::string text) {
     if (widget) widget->text = std::move(text);
 }
 
-void Slider::SetValue(float value) { value_ = std::clamp(value, minValue, maxValue); }
+void Slider::SetValue(float value) { value_ = std::clamp(value, float{minValue}, float{maxValue}); }
 
 float Slider::normalized() const { return maxValue > minValue ? (value_ - minValue) / (maxValue - minValue) : 0; }
 

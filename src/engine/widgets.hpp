@@ -1,54 +1,56 @@
 #pragma once
 // The widget model: components holding plain data that the back-end draws and the
-// pointer dispatch hits. Nothing here knows how pixels are made.
+// pointer dispatch hits. Nothing here knows how pixels are made. What is drawn is held
+// in Drawn fields, which count their changes (engine/drawn.hpp).
 
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "engine/drawn.hpp"
 #include "engine/math.hpp"
 #include "engine/object.hpp"
 
 namespace engine {
 
 // A root of drawing: canvases are drawn in ascending order, later siblings on top.
-class Canvas : public Component {
+class Canvas final : public Component {
 public:
-    bool enabled = true;
-    int sortOrder = 0;
+    Drawn<bool> enabled{true};
+    Drawn<int> sortOrder{0};
 };
 
 enum class TextAlign { Left, Center, Right };
 
-class Text : public Component {
+class Text final : public Component {
 public:
-    std::string text;
-    int fontSize = 20;
-    Color color = Color::Hex(0x4a2c17);
-    TextAlign alignment = TextAlign::Center;
-    bool bold = false;
+    DrawnString text;
+    Drawn<int> fontSize{20};
+    DrawnColor color{Color::Hex(0x4a2c17)};
+    Drawn<TextAlign> alignment{TextAlign::Center};
+    Drawn<bool> bold{false};
     // Long text breaks into lines at the object's width; otherwise it stays on one line.
-    bool wrap = false;
-    bool enabled = true;
+    Drawn<bool> wrap{false};
+    Drawn<bool> enabled{true};
     // A ring of this colour and width (scene units) round the letters, so the text reads
     // on any ground; none while the width is 0.
-    Color outline{0, 0, 0, 1};
-    float outlineWidth = 0;
+    DrawnColor outline{Color{0, 0, 0, 1}};
+    Drawn<float> outlineWidth{0};
 };
 
 // Writes `text` into `widget` when the widget is still there.
 void SetText(const Ref<Text>& widget, std::string text);
 
-class Image : public Component {
+class Image final : public Component {
 public:
     // Sprite name under assets/sprites (without ".svg"); empty draws a flat colour.
-    std::string sprite;
-    Color color;
+    DrawnString sprite;
+    DrawnColor color;
     // Share drawn from the left, 0 to 1 (a horizontal fill).
-    float fillAmount = 1;
+    Drawn<float> fillAmount{1};
     // Corner radius of a flat-colour rectangle, in scene units.
-    float cornerRadius = 0;
-    bool enabled = true;
+    Drawn<float> cornerRadius{0};
+    Drawn<bool> enabled{true};
     // Hit by the pointer (stops taps from reaching what lies beneath).
     bool raycastTarget = false;
     // Carries on over the window's spare sides, in mirrored copies, where the window has
@@ -56,30 +58,30 @@ public:
     bool backdrop = false;
 };
 
-class Slider : public Component {
+class Slider final : public Component {
 public:
-    float minValue = 0;
-    float maxValue = 1;
-    Color background = Color::Hex(0xc9b49a);
-    Color fill = Color::Hex(0xe8892a);
-    float cornerRadius = 6;
+    Drawn<float> minValue{0};
+    Drawn<float> maxValue{1};
+    DrawnColor background{Color::Hex(0xc9b49a)};
+    DrawnColor fill{Color::Hex(0xe8892a)};
+    Drawn<float> cornerRadius{6};
     float value() const { return value_; }
     void SetValue(float value);
     // Filled share from 0 to 1.
     float normalized() const;
 
 private:
-    float value_ = 0;
+    Drawn<float> value_{0};
 };
 
-class Button : public Component {
+class Button final : public Component {
 public:
-    bool interactable = true;
-    Color normalColor = Color::Hex(0xffffff);
-    Color pressedColor = Color::Hex(0xd9c7ad);
-    Color disabledColor = Color::Hex(0xc9b49a, 0.8f);
+    Drawn<bool> interactable{true};
+    DrawnColor normalColor{Color::Hex(0xffffff)};
+    DrawnColor pressedColor{Color::Hex(0xd9c7ad)};
+    DrawnColor disabledColor{Color::Hex(0xc9b49a, 0.8f)};
     // True while a pointer holds it down (the back-end draws the pressed look).
-    bool pressed = false;
+    Drawn<bool> pressed{false};
 
     void AddListener(std::function<void()> listener) { listeners_.push_back(std::move(listener)); }
     void RemoveAllListeners() { listeners_.clear(); }
@@ -101,7 +103,7 @@ public:
 
 // A vertical list: rows are the children of `content`, stacked from the top with
 // `spacing` between them, clipped to this object's rectangle and scrolled by drag or wheel.
-class ScrollView : public Component {
+class ScrollView final : public Component {
 public:
     Ref<GameObject> content;
     float spacing = 8;
@@ -114,10 +116,10 @@ public:
     float ContentHeight() const;
 
 private:
-    float offset_ = 0;
+    Drawn<float> offset_{0};
 };
 
-class Camera : public Component {
+class Camera final : public Component {
 public:
     float nearClipPlane = 0.3f;
     // Screen points are logical pixels from the lower-left corner; the scene origin is the

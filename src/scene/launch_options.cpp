@@ -39,6 +39,7 @@ bool ParseSeconds(std::string_view text, double& seconds) {
 
 // Stores the option's value; an error message when the value does not fit.
 std::string Apply(const std::string& name, const std::string& value, LaunchOptions& options) {
+    if (name == "--software-render") return name + " takes no value";
     if (std::find(std::begin(ValueOptions), std::end(ValueOptions), name) == std::end(ValueOptions))
         return "unknown option " + name;
     if (value.empty()) return name + " needs a value";
@@ -69,6 +70,7 @@ const char LaunchUsage[] =
     "  --screenshot FILE    write the last frame to FILE as PNG on quit; works without a display\n"
     "  --frame-times FILE   write the time each drawn frame took, in ms, to FILE on quit\n"
     "  --version            show the game's version\n"
+    "  --software-render    draw with the processor, showing only what changes, even where a GPU is\n"
     "  --help               show this\n"
     "Without a display, give --screenshot or set SDL_VIDEODRIVER=offscreen.\n";
 
@@ -82,6 +84,10 @@ LaunchParse ParseLaunchOptions(const std::vector<std::string>& arguments) {
         }
         if (argument == "--version") {
             parsed.options.version = true;
+            continue;
+        }
+        if (argument == "--software-render") {
+            parsed.options.softwareRender = true;
             continue;
         }
         if (!argument.starts_with("--")) {

@@ -14,6 +14,7 @@
 #include "state/application_start.hpp"
 #include "state/save_data.hpp"
 #include "support/fake_clock_scene.hpp"
+#include "support/fake_clocks.hpp"
 
 namespace bakehouse {
 namespace {

@@ -10,6 +10,7 @@
 #include "progress/statistic_element_controller.hpp"
 #include "state/save_data.hpp"
 #include "support/fake_clock_scene.hpp"
+#include "support/fake_clocks.hpp"
 
 namespace bakehouse {
 namespace {

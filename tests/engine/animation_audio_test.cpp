@@ -5,6 +5,7 @@
 #include "engine/clock.hpp"
 #include "engine/platform.hpp"
 #include "engine/scene.hpp"
+#include "support/fake_clocks.hpp"
 
 namespace engine {
 namespace {

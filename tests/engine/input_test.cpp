@@ -4,6 +4,7 @@
 
 #include "engine/scene.hpp"
 #include "engine/widgets.hpp"
+#include "support/fake_clocks.hpp"
 
 namespace engine {
 namespace {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/scene.hpp"
+#include "support/fake_clocks.hpp"
 
 namespace engine {
 namespace {
@@ -64,6 +65,34 @@ TEST_F(RoutineTest, FirstPassIsEagerAndALateWakeRunsOnce) {
     EXPECT_EQ(counter.count, 3);
     Advance(0.002);
     EXPECT_EQ(counter.count, 4);
+}
+
+TEST_F(RoutineTest, AWakeUpAFewMillisecondsLateDoesNotPushTheNextPassesLater) {
+    auto& counter = scene.AddRoot("counter").AddComponent<Counter>();
+    scene.Begin();
+    counter.StartCoroutine(counter.CountEvery(0.1));
+    Advance(0.104);  // a late wake-up
+    EXPECT_EQ(counter.count, 2);
+    EXPECT_DOUBLE_EQ(scene.scheduler().NextWake(), 0.2);
+    Advance(0.096);
+    EXPECT_EQ(counter.count, 3);
+}
+
+TEST_F(RoutineTest, RoutinesStartedInOnePassStayInStepAndWaitsDueTogetherShareAWakeUp) {
+    std::vector<std::string> log;
+    auto& recorder = scene.AddRoot("recorder").AddComponent<Recorder>();
+    recorder.log = &log;
+    scene.Begin();
+    recorder.StartCoroutine(recorder.Every("a", 0.1));
+    Advance(0.0013);  // a tap, a moment later, starts another routine
+    recorder.StartCoroutine(recorder.Every("b", 0.1));
+    // Their wake-ups are 1.3 ms apart: gathered, the process wakes once, for both.
+    EXPECT_DOUBLE_EQ(scene.scheduler().NextWake(), 0.1);
+    EXPECT_DOUBLE_EQ(scene.scheduler().NextWake(0.002), 0.1013);
+    EXPECT_DOUBLE_EQ(scene.scheduler().NextWake(0.001), 0.1);
+    clock.Set(0.1013);
+    scene.Update();
+    EXPECT_EQ(log, (std::vector<std::string>{"a@0", "b@0", "a@1", "b@1"}));
 }
 
 TEST_F(RoutineTest, DestroyedOwnerStopsItsRoutines) {

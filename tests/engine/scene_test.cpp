@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/widgets.hpp"
+#include "support/fake_clocks.hpp"
 
 namespace engine {
 namespace {
@@ -76,6 +77,44 @@ TEST_F(SceneTest, ReferencesReadAsMissingOnceTheTargetIsDestroyed) {
     scene.Update();
     EXPECT_FALSE(objectRef);
     EXPECT_FALSE(textRef);
+}
+
+TEST_F(SceneTest, FollowingAMissingReferenceThrowsInsteadOfTouchingFreedMemory) {
+    GameObject& holder = scene.AddRoot("holder");
+    Ref<Text> text = &holder.AddComponent<Text>();
+    Ref<Text> never;
+    scene.Begin();
+    EXPECT_NO_THROW((*text).fontSize = 30);
+    scene.Destroy(&holder);
+    scene.Update();
+    EXPECT_THROW(*text, MissingObjectError);
+    EXPECT_THROW(text->fontSize = 30, MissingObjectError);
+    EXPECT_THROW(*never, MissingObjectError);
+}
+
+TEST_F(SceneTest, OnlyAChangeOfWhatIsDrawnCountsAsOne) {
+    GameObject& object = scene.AddRoot("holder");
+    Text& text = object.AddComponent<Text>();
+    Image& image = object.AddComponent<Image>();
+    text.text = "12";
+    scene.Begin();
+    const auto changedBy = [](const auto& change) {
+        const std::uint64_t before = DrawnChanges();
+        change();
+        return DrawnChanges() != before;
+    };
+    EXPECT_FALSE(changedBy([&] { text.text = std::string("12"); }));
+    EXPECT_FALSE(changedBy([&] { object.transform.localPosition = {0, 0, 0}; }));
+    EXPECT_FALSE(changedBy([&] { image.color = image.color; }));
+    EXPECT_FALSE(changedBy([&] { object.SetActive(true); }));
+    EXPECT_FALSE(changedBy([&] { scene.Update(); }));
+    EXPECT_TRUE(changedBy([&] { text.text = "13"; }));
+    EXPECT_TRUE(changedBy([&] { object.transform.localPosition.x = 22; }));
+    EXPECT_TRUE(changedBy([&] { object.transform.localScale = {0.9f, 0.9f, 1}; }));
+    EXPECT_TRUE(changedBy([&] { image.color.a = 0.5f; }));
+    EXPECT_TRUE(changedBy([&] { text.fontSize += 2; }));
+    EXPECT_TRUE(changedBy([&] { object.SetActive(false); }));
+    EXPECT_TRUE(changedBy([&] { object.AddChild("child"); }));
 }
 
 TEST_F(SceneTest, APrefabInstantiatedTwiceGivesTwoIndependentTrees) {

@@ -73,7 +73,7 @@ TEST_F(DailyEventsTest, ACompletedObjectiveIsAnnouncedOnceAndItsClaimPays) {
     EXPECT_EQ(game.bannerSound.playCount(), 0);
     EXPECT_TRUE(EventScreenUI::IsNotifying());
 
-    game.banner.text.clear();
+    game.banner.text = "";
     Tap(500);
     EXPECT_TRUE(game.banner.text.empty());
     Refresh();

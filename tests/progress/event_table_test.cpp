@@ -7,6 +7,7 @@
 #include "engine/platform.hpp"
 #include "progress/event_element_controller.hpp"
 #include "state/save_data.hpp"
+#include "support/fake_clocks.hpp"
 
 namespace bakehouse {
 namespace {

@@ -27,6 +27,7 @@
 #include "progress/statistic_element_item_controller.hpp"
 #include "state/date_time.hpp"
 #include "state/save_data.hpp"
+#include "support/fake_clocks.hpp"
 
 namespace bakehouse::testing {
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/widgets.hpp"
+#include "support/fake_clocks.hpp"
 
 namespace bakehouse {
 namespace {

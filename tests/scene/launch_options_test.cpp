@@ -8,7 +8,7 @@ namespace {
 TEST(LaunchOptionsTest, UnderstandsEveryOptionInBothSpellings) {
     const LaunchParse parsed = ParseLaunchOptions({"--data-dir", "/tmp/save", "--cloud-dir=/tmp/cloud", "--window",
                                                    "720x1280", "--run-for=2.5", "--screenshot", "shot.png",
-                                                   "--frame-times=frames.txt"});
+                                                   "--frame-times=frames.txt", "--software-render"});
     ASSERT_EQ(parsed.error, "");
     const LaunchOptions& options = parsed.options;
     EXPECT_EQ(options.dataFolder, "/tmp/save");
@@ -18,7 +18,9 @@ TEST(LaunchOptionsTest, UnderstandsEveryOptionInBothSpellings) {
     EXPECT_DOUBLE_EQ(options.runForSeconds, 2.5);
     EXPECT_EQ(options.screenshot, "shot.png");
     EXPECT_EQ(options.frameTimes, "frames.txt");
+    EXPECT_TRUE(options.softwareRender);
     EXPECT_FALSE(options.help);
+    EXPECT_FALSE(ParseLaunchOptions({}).options.softwareRender);
     EXPECT_TRUE(ParseLaunchOptions({"--help"}).options.help);
     EXPECT_TRUE(ParseLaunchOptions({"--version"}).options.version);
     EXPECT_EQ(ParseLaunchOptions({}).error, "");
@@ -38,6 +40,7 @@ TEST(LaunchOptionsTest, RefusesWhatItCannotUse) {
         {{"--run-for", "2s"}, "--run-for wants a number of seconds above 0"},
         {{"--data-dir"}, "--data-dir needs a value"},
         {{"--data-dir", "--window", "540x960"}, "--data-dir needs a value"},
+        {{"--software-render=yes"}, "--software-render takes no value"},
         {{"--fullscreen"}, "unknown option --fullscreen"},
         {{"save"}, "unexpected argument save"},
     };

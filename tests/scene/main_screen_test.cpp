@@ -12,6 +12,7 @@
 #include "screens/shop_screen_ui.hpp"
 #include "state/application_start.hpp"
 #include "state/save_data.hpp"
+#include "support/fake_clocks.hpp"
 #include "support/scene_fixture.hpp"
 #include "support/tap.hpp"
 

@@ -21,6 +21,7 @@
 #include "scene/statistics_rows.hpp"
 #include "state/date_time.hpp"
 #include "state/save_data.hpp"
+#include "support/fake_clocks.hpp"
 #include "support/tap.hpp"
 
 namespace bakehouse {

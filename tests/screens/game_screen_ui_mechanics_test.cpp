@@ -11,6 +11,7 @@
 #include "state/application_start.hpp"
 #include "state/save_data.hpp"
 #include "support/fake_clock_scene.hpp"
+#include "support/fake_clocks.hpp"
 #include "support/record_tables.hpp"
 
 namespace bakehouse {

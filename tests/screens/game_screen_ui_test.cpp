@@ -12,6 +12,7 @@
 #include "progress/event_screen_ui.hpp"
 #include "state/application_start.hpp"
 #include "state/save_data.hpp"
+#include "support/fake_clocks.hpp"
 
 namespace bakehouse {
 namespace {

@@ -7,6 +7,7 @@
 #include "engine/platform.hpp"
 #include "engine/scene.hpp"
 #include "screens/screen_ui_mechanics.hpp"
+#include "support/fake_clocks.hpp"
 
 namespace bakehouse {
 namespace {

@@ -9,6 +9,7 @@
 #include "engine/scene.hpp"
 #include "screens/tab_groups.hpp"
 #include "state/save_data.hpp"
+#include "support/fake_clocks.hpp"
 
 namespace bakehouse {
 namespace {

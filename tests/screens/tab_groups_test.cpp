@@ -6,6 +6,7 @@
 
 #include "engine/platform.hpp"
 #include "engine/scene.hpp"
+#include "support/fake_clocks.hpp"
 #include "support/tap.hpp"
 
 namespace bakehouse {

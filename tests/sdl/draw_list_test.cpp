@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/scene.hpp"
+#include "support/fake_clocks.hpp"
 
 namespace engine::sdl {
 namespace {

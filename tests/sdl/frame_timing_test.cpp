@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/scene.hpp"
+#include "support/fake_clocks.hpp"
 
 namespace engine::sdl {
 namespace {
@@ -57,6 +58,19 @@ TEST_F(FrameTimingTest, AChangedFrameWaitsForTheNextSlotAfterTheLastOne) {
     timing.framePending = true;
     waiter.StartCoroutine(waiter.Every(1));
     EXPECT_DOUBLE_EQ(NextWakeUp(scene.scheduler(), timing, Never), 4.995 + 1.0 / 60);
+}
+
+TEST_F(FrameTimingTest, AFrameShownLateKeepsItsSlotSoThePaceHolds) {
+    timing.lastInput = 5;
+    timing.lastPresent = 5;
+    const double slot = 5 + 1.0 / 60;
+    EXPECT_DOUBLE_EQ(PresentSlot(timing, slot + 0.002), slot) << "woke two milliseconds late";
+    EXPECT_DOUBLE_EQ(PresentSlot(timing, 5.2), 5.2) << "after a pause the pace starts again";
+    timing.lastPresent = slot;
+    waiter.StartCoroutine(waiter.EveryFrame());
+    clock.Set(slot + 0.002);
+    scene.Update();
+    EXPECT_DOUBLE_EQ(NextWakeUp(scene.scheduler(), timing, Never), slot + 1.0 / 60);
 }
 
 TEST_F(FrameTimingTest, SomeSecondsAfterThePlayersLastInputFramesComeAtMostThirtyASecond) {

@@ -10,6 +10,7 @@
 
 #include "engine/platform.hpp"
 #include "engine/scene.hpp"
+#include "support/fake_clocks.hpp"
 
 namespace engine::sdl {
 namespace {
@@ -18,7 +19,7 @@ namespace {
 struct MixerAudioTest : ::testing::Test {
     FakeEngineClock clock;
     Scene scene{clock};
-    std::shared_ptr<AudioOutput> output;
+    std::shared_ptr<MixerAudio> output;
 
     void SetUp() override {
         SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -53,6 +54,7 @@ TEST_F(MixerAudioTest, EachSourcePlaysAtItsVolumeAndALoopFollowsLaterChanges) {
     AudioSource& music = AddSource("Music", "music", true);
     AudioSource& tap = AddSource("Tap", "chime", false);
     scene.Begin();
+    output->MakeSounds();
 
     music.SetVolume(0.5f);
     music.Play();
@@ -75,6 +77,7 @@ TEST_F(MixerAudioTest, ALoopEndsWithItsSourceAndAnUnknownSoundIsReportedOnce) {
     AudioSource& music = AddSource("Music", "music", true);
     AudioSource& odd = AddSource("Odd", "trumpet", false);
     scene.Begin();
+    output->MakeSounds();
     music.Play();
     scene.Destroy(&music.gameObject());
     scene.Update();
@@ -84,6 +87,34 @@ TEST_F(MixerAudioTest, ALoopEndsWithItsSourceAndAnUnknownSoundIsReportedOnce) {
     odd.Play();
     EXPECT_TRUE(SoundingVolumes().empty());
     EXPECT_EQ(log.Count("No sound named \"trumpet\""), 1);
+}
+
+TEST_F(MixerAudioTest, TheDeviceIsOpenOnlyWhileSomethingCanBeHeard) {
+    AudioSource& music = AddSource("Music", "music", true);
+    AudioSource& tap = AddSource("Tap", "chime", false);
+    scene.Begin();
+    // Asked for before the sounds are made (before the first frame): the loop waits for
+    // them, the tap goes unheard.
+    music.Play();
+    tap.Play();
+    EXPECT_FALSE(output->deviceOpen());
+    output->MakeSounds();
+    EXPECT_TRUE(output->deviceOpen());
+    EXPECT_EQ(SoundingVolumes(), std::vector<int>{128});
+
+    // Muted: the device closes, and a tap at no volume does not open it.
+    music.SetVolume(0);
+    tap.SetVolume(0);
+    EXPECT_FALSE(output->deviceOpen());
+    tap.Play();
+    EXPECT_FALSE(output->deviceOpen());
+
+    // Sound again: the loop comes back by itself.
+    music.SetVolume(0.05f);
+    EXPECT_TRUE(output->deviceOpen());
+    EXPECT_EQ(SoundingVolumes(), std::vector<int>{6});
+    music.Stop();
+    EXPECT_FALSE(output->deviceOpen());
 }
 
 }  // namespace

@@ -9,10 +9,13 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "engine/platform.hpp"
 #include "engine/scene.hpp"
 #include "scene/main_screen.hpp"
+#include "support/fake_clocks.hpp"
 
 namespace engine::sdl {
 namespace {
@@ -231,7 +234,9 @@ int PixelsThatDiffer(const SDL_Surface* a, const SDL_Surface* b) {
     return differ;
 }
 
-TEST_F(PainterTest, APictureDrawnOnlyWhereFramesDifferEqualsOneDrawnWhole) {
+// Both ways of keeping the picture (a texture of its own, or the renderer's own target, as
+// on the window's memory) draw, only where frames differ, what a fresh painter draws whole.
+TEST_F(PainterTest, APictureDrawnOnlyWhereFramesDifferEqualsOneDrawnWholeOnBothPaths) {
     Image& back = Place("Back", {0, 0}, {540, 960}).AddComponent<Image>();
     back.sprite = "background";
     GameObject& panel = Place("Panel", {0, -200}, {400, 60});
@@ -259,6 +264,10 @@ TEST_F(PainterTest, APictureDrawnOnlyWhereFramesDifferEqualsOneDrawnWhole) {
     scene.Begin();
     Painter painter(renderer, BAKEHOUSE_ASSETS_DIR "/sprites");
     Draw(painter);
+    FreshPicture window;
+    Painter onWindow(window.renderer, BAKEHOUSE_ASSETS_DIR "/sprites", true);
+    onWindow.Draw(BuildDrawList(scene, viewport), viewport, clock.Now());
+    SDL_RenderFlush(window.renderer);
 
     const std::pair<const char*, std::function<void()>> changes[] = {
         {"a text changes", [&] { count.text = "13"; }},
@@ -291,11 +300,19 @@ TEST_F(PainterTest, APictureDrawnOnlyWhereFramesDifferEqualsOneDrawnWhole) {
         SCOPED_TRACE(what);
         change();
         Draw(painter);
+        const std::vector<PixelRect> shown = onWindow.Draw(BuildDrawList(scene, viewport), viewport, clock.Now());
+        SDL_RenderFlush(window.renderer);
         FreshPicture fresh;
         Painter whole(fresh.renderer, BAKEHOUSE_ASSETS_DIR "/sprites");
         whole.Draw(BuildDrawList(scene, viewport), viewport, clock.Now());
         SDL_RenderPresent(fresh.renderer);
         EXPECT_EQ(PixelsThatDiffer(target, fresh.target), 0);
+        EXPECT_EQ(PixelsThatDiffer(window.target, fresh.target), 0) << "drawn on the renderer's own target";
+        if (std::string_view(what) == "a text changes") {
+            int pixels = 0;
+            for (const PixelRect& area : shown) pixels += area.width * area.height;
+            EXPECT_LT(pixels, 540 * 960 / 50) << "only the number's rectangle is drawn and shown";
+        }
     }
 }
 

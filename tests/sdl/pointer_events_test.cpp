@@ -7,6 +7,7 @@
 
 #include "engine/scene.hpp"
 #include "engine/widgets.hpp"
+#include "support/fake_clocks.hpp"
 
 namespace engine::sdl {
 namespace {

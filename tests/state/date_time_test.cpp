@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/clock.hpp"
+#include "support/fake_clocks.hpp"
 
 namespace bakehouse {
 namespace {

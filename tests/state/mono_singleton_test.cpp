@@ -41,6 +41,19 @@ TEST_F(MonoSingletonTest, ASecondInstanceLogsAndDestroysItself) {
     EXPECT_EQ(first.inits, 1);
 }
 
+TEST_F(MonoSingletonTest, ASecondInstanceAddedWhileTheGameRunsIsSafeToHoldToTheEndOfTheStep) {
+    SaveManager& first = scene->AddRoot("First").AddComponent<SaveManager>();
+    scene->Begin();
+    engine::GameObject& late = scene->AddRoot("Late");
+    SaveManager& second = late.AddComponent<SaveManager>();
+    second.inits = 5;  // still the component's own memory, though it is gone from the scene
+    EXPECT_FALSE(engine::Ref<SaveManager>(&second));
+    EXPECT_EQ(late.GetComponent<SaveManager>(), nullptr);
+    EXPECT_EQ(SaveManager::Instance(), &first);
+    scene->Update();
+    EXPECT_EQ(first.inits, 1);
+}
+
 TEST_F(MonoSingletonTest, NoInstanceInTheSceneCreatesATemporaryOne) {
     scene->Begin();
     SaveManager* made = SaveManager::Instance();

@@ -10,6 +10,7 @@
 #include "engine/platform.hpp"
 #include "state/player_message.hpp"
 #include "support/case_name.hpp"
+#include "support/fake_clocks.hpp"
 
 namespace bakehouse {
 namespace {

@@ -10,6 +10,7 @@
 #include "engine/clock.hpp"
 #include "engine/platform.hpp"
 #include "engine/scene.hpp"
+#include "support/fake_clocks.hpp"
 
 namespace bakehouse::testing {
 

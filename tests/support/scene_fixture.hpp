@@ -11,6 +11,7 @@
 #include "engine/clock.hpp"
 #include "engine/platform.hpp"
 #include "support/fake_clock_scene.hpp"
+#include "support/fake_clocks.hpp"
 #include "support/temp_folder.hpp"
 
 namespace bakehouse::testing {

@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/drawn.hpp"
 #include "engine/platform.hpp"
 #include "engine/scene.hpp"
 #include "engine/sdl/assets.hpp"
@@ -24,6 +25,7 @@
 #include "engine/sdl/mixer_audio.hpp"
 #include "engine/sdl/painter.hpp"
 #include "engine/sdl/pointer_events.hpp"
+#include "engine/sdl/presenter.hpp"
 #include "engine/sdl/quitting.hpp"
 
 namespace engine::sdl {
@@ -103,12 +105,14 @@ SDL_Point FittedWindowSize() {
 
 class Session {
 public:
-    Session(SDL_Window* window, SDL_Renderer* renderer, Scene& scene, LoopClock& clock, Painter& painter)
+    Session(SDL_Window* window, Presenter& presenter, Scene& scene, LoopClock& clock, Painter& painter,
+            MixerAudio* audio)
         : window_(window),
-          renderer_(renderer),
+          presenter_(presenter),
           scene_(scene),
           clock_(clock),
           painter_(painter),
+          audio_(audio),
           origin_(SDL_GetPerformanceCounter()),
           mainThread_(SDL_ThreadID()) {
         RefreshViewport();
@@ -130,7 +134,11 @@ public:
             quit_ = quit_ || now >= end;
             clock_.Set(now);
             scene_.Update();
-            if (PresentIfChanged(now)) frameWork_.push_back({now, Now() - now});
+            if (PresentIfChanged(now)) {
+                frameWork_.push_back({now, Now() - now});
+                // Made once the first frame is on screen, so the game shows at once.
+                if (audio_ && framesDrawn_ == 1) audio_->MakeSounds();
+            }
         }
     }
 
@@ -140,7 +148,7 @@ public:
         painter_.Draw(BuildDrawList(scene_, viewport_), viewport_, Now());
         const int width = static_cast<int>(viewport_.pixels.x), height = static_cast<int>(viewport_.pixels.y);
         SurfacePtr shot(SDL_CreateRGBSurfaceWithFormat(0, width, height, 24, SDL_PIXELFORMAT_RGB24));
-        if (!shot || SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB24, shot->pixels, shot->pitch) != 0 ||
+        if (!shot || SDL_RenderReadPixels(presenter_.renderer(), nullptr, SDL_PIXELFORMAT_RGB24, shot->pixels, shot->pitch) != 0 ||
             IMG_SavePNG(shot.get(), file.string().c_str()) != 0) {
             Log::Error("The screenshot " + file.string() + " could not be written: " + SDL_GetError());
             return false;
@@ -185,7 +193,9 @@ private:
         if (deadline == Never) {
             got = SDL_WaitEvent(&event);
         } else {
-            const double milliseconds = std::clamp(std::ceil((deadline - Now()) * 1000), 0.0, 3.6e6);
+            // SDL counts the wait in whole milliseconds from a tick that may be nearly over, so
+            // one more keeps it from waking just before the deadline and waiting again.
+            const double milliseconds = std::clamp(std::ceil((deadline - Now()) * 1000) + 1, 0.0, 3.6e6);
             got = SDL_WaitEventTimeout(&event, static_cast<int>(milliseconds));
         }
         if (!got) return;
@@ -254,21 +264,24 @@ private:
         onScreenValid_ = false;
     }
 
-    // True when a frame was drawn.
+    // True when a frame was drawn. Nothing is looked at unless something drawn has
+    // changed since the frame on screen, and only what changed is drawn and shown.
     bool PresentIfChanged(double now) {
         if (background_) return false;
-        DrawList frame = BuildDrawList(scene_, viewport_);
-        if (onScreenValid_ && painter_.Composed(frame)) {
+        const std::uint64_t changes = DrawnChanges();
+        if (onScreenValid_ && changes == changesOnScreen_) {
             timing_.framePending = false;
             return false;
         }
         timing_.framePending = true;
         if (now < timing_.lastPresent + FrameInterval(timing_, now)) return false;
-        painter_.Draw(std::move(frame), viewport_, now);
-        SDL_RenderPresent(renderer_);
-        onScreenValid_ = true;
+        DrawList frame = BuildDrawList(scene_, viewport_);
+        changesOnScreen_ = changes;
         timing_.framePending = false;
-        timing_.lastPresent = now;
+        if (onScreenValid_ && painter_.Composed(frame)) return false;
+        presenter_.Present(painter_.Draw(std::move(frame), viewport_, now));
+        onScreenValid_ = true;
+        timing_.lastPresent = PresentSlot(timing_, now);
         ++framesDrawn_;
         return true;
     }
@@ -276,7 +289,7 @@ private:
     void RefreshViewport() {
         int windowWidth = 0, windowHeight = 0, pixelWidth = 0, pixelHeight = 0;
         SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
-        SDL_GetRendererOutputSize(renderer_, &pixelWidth, &pixelHeight);
+        SDL_GetRendererOutputSize(presenter_.renderer(), &pixelWidth, &pixelHeight);
         if (windowWidth <= 0 || windowHeight <= 0 || pixelWidth <= 0 || pixelHeight <= 0) return;
         viewport_ = Viewport::Fit(LogicalScreen, {static_cast<float>(windowWidth), static_cast<float>(windowHeight)},
                                   {static_cast<float>(pixelWidth), static_cast<float>(pixelHeight)});
@@ -289,15 +302,17 @@ private:
     }
 
     SDL_Window* window_;
-    SDL_Renderer* renderer_;
+    Presenter& presenter_;
     Scene& scene_;
     LoopClock& clock_;
     Painter& painter_;
+    MixerAudio* audio_;
     Uint64 origin_;
     SDL_threadID mainThread_;
     Viewport viewport_;
     PointerEvents pointers_;
     bool onScreenValid_ = false;  // the window shows the painter's picture
+    std::uint64_t changesOnScreen_ = 0;  // DrawnChanges() when the list on screen was built
     bool background_ = false;
     bool quit_ = false;
     bool quitHooksRun_ = false;
@@ -350,28 +365,18 @@ int Run(const RunOptions& options) {
         return 1;
     }
     SetWindowIcon(window.get(), *assets / "bakehouse.svg");
-    // Offscreen there is no GPU to ask for: the software renderer draws into the window's
-    // own memory, without a GL stack to present it.
-    RendererPtr renderer(
-        offscreen ? nullptr
-                  : SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
-    if (!renderer) {
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        renderer.reset(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_SOFTWARE));
-    }
-    if (!renderer) {
-        Log::Error(std::string("No renderer for the game's window: ") + SDL_GetError());
-        return 1;
-    }
+    const std::unique_ptr<Presenter> presenter = Presenter::Open(window.get(), offscreen, options.softwareRender);
+    if (!presenter) return 1;
 
-    Painter painter(renderer.get(), *assets / "sprites");
+    Painter painter(presenter->renderer(), *assets / "sprites", presenter->software());
     LoopClock clock;
     int status = 0;
     {
         Scene scene(clock);
-        scene.UseAudio(OpenMixerAudio());
+        const std::shared_ptr<MixerAudio> audio = OpenMixerAudio();
+        scene.UseAudio(audio);
         if (options.build) options.build(scene);
-        Session session(window.get(), renderer.get(), scene, clock, painter);
+        Session session(window.get(), *presenter, scene, clock, painter, audio.get());
         scene.Begin();
         session.Run(options.runForSeconds);
         if (!options.screenshot.empty() && !session.SaveScreenshot(options.screenshot)) status = 1;

@@ -97,8 +97,8 @@ void AddImage(const Image& image, const Button* button, const Placement& at, con
               DrawList& list) {
     if (!image.enabled || image.fillAmount <= 0) return;
     DrawItem item = Placed(image.sprite.empty() ? DrawKind::Panel : DrawKind::Sprite, at);
-    item.color = button ? Multiply(image.color, ButtonTint(*button)) : image.color;
-    item.fill = std::min(image.fillAmount, 1.0f);
+    item.color = button ? Multiply(image.color, ButtonTint(*button)) : Color(image.color);
+    item.fill = std::min(float{image.fillAmount}, 1.0f);
     item.cornerRadius = image.cornerRadius;
     item.content = image.sprite;
     if (item.color.a <= 0) return;

@@ -34,7 +34,9 @@ Fonts::Fonts() {
 }
 
 TTF_Font* Fonts::Get(int pixelSize, bool bold) {
-    auto& font = open_[{pixelSize, bold}];
+    Open& open = open_[{pixelSize, bold}];
+    open.lastUsedAt = now_;
+    FontPtr& font = open.font;
     if (font) return font.get();
     const std::string& file = bold && !boldFile_.empty() ? boldFile_ : regularFile_;
     font.reset(TTF_OpenFont(file.c_str(), pixelSize));
@@ -52,6 +54,11 @@ int Fonts::Width(const std::string& text, int pixelSize, bool bold) {
     int width = 0, height = 0;
     if (!font || TTF_SizeUTF8(font, text.c_str(), &width, &height) != 0) return 0;
     return width;
+}
+
+std::size_t Fonts::CloseUnused(double now, double seconds) {
+    now_ = now;
+    return std::erase_if(open_, [&](const auto& entry) { return entry.second.lastUsedAt + seconds < now; });
 }
 
 int Fonts::LineHeight(int pixelSize, bool bold) {

@@ -10,6 +10,8 @@ namespace {
 // Longer than anything a tap or a press sets moving lasts.
 constexpr double PlayerAnimationSeconds = 3;
 constexpr double RestingFrameInterval = 1.0 / 30;
+// Routine wake-ups this close together are taken in one.
+constexpr double GatherSeconds = 0.002;
 
 }  // namespace
 
@@ -18,11 +20,19 @@ double FrameInterval(const FrameTiming& timing, double now) {
     return std::max(timing.interval, RestingFrameInterval);
 }
 
+double PresentSlot(const FrameTiming& timing, double now) {
+    const double interval = FrameInterval(timing, now);
+    const double slot = timing.lastPresent + interval;
+    return slot <= now && now - slot < interval ? slot : now;
+}
+
 double NextWakeUp(const Scheduler& scheduler, const FrameTiming& timing, double end) {
     const double now = scheduler.Now();
+    const double interval = FrameInterval(timing, now);
+    // The next slot on the pace of the frames shown, or a frame from now after a pause.
+    const double nextSlot = timing.lastPresent + interval > now ? timing.lastPresent + interval : now + interval;
     double wake = end;
-    if (const double due = scheduler.NextWake(); due >= 0)
-        wake = std::min(wake, due <= now ? now + FrameInterval(timing, now) : due);
+    if (const double due = scheduler.NextWake(GatherSeconds); due >= 0) wake = std::min(wake, due <= now ? nextSlot : due);
     if (timing.framePending) wake = std::min(wake, timing.lastPresent + FrameInterval(timing, now));
     return wake;
 }

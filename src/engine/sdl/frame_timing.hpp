@@ -28,8 +28,14 @@ struct FrameTiming {
 // How far apart frames are at `now`.
 double FrameInterval(const FrameTiming& timing, double now);
 
-// In engine seconds. A routine waiting for the next frame (due already) wakes one frame
-// after the last update; a timed wait, however short, wakes when it is due.
+// The slot a frame presented at `now` stands for, to count the next one from: the slot
+// it was due in when it is less than a frame late, so a late wake-up does not slow the
+// pace; `now` after a pause.
+double PresentSlot(const FrameTiming& timing, double now);
+
+// In engine seconds. A routine waiting for the next frame (due already) wakes at the next
+// frame slot; a timed wait, however short, wakes when it is due, and waits due within a
+// couple of milliseconds of each other share one wake-up.
 double NextWakeUp(const Scheduler& scheduler, const FrameTiming& timing, double end);
 
 }  // namespace engine::sdl

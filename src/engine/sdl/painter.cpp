@@ -33,6 +33,11 @@ constexpr SDL_Color BarColor{0x2e, 0x1c, 0x10, 0xff};
 // will not. (A resting game draws a few frames every ten seconds.)
 constexpr std::uint64_t KeepUnusedFrames = 60;
 constexpr double KeepUnusedSeconds = 5;
+// A font is needed only to set a new text; one unused this long is closed.
+constexpr double KeepUnusedFontSeconds = 10;
+// Freed heap pages go back to the system at most this often: giving them back costs a
+// walk over the heap, and texts come and go every few frames while the player plays.
+constexpr double TrimEverySeconds = 5;
 
 struct CachedTexture {
     TexturePtr texture;  // null when making it failed; the failure is not retried every frame
@@ -45,8 +50,8 @@ struct CachedTexture {
 std::uint8_t Channel(float value) {
     return static_cast<std::uint8_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255));
 }
-// glibc keeps freed heap pages for later use. Textures are freed seldom and by the
-// megabyte (a screen left behind), so then the pages go back to the system at once.
+// glibc keeps freed heap pages for later use; a screen left behind frees its textures by
+// the megabyte.
 void ReturnFreedPages() {
 #if defined(__GLIBC__)
     malloc_trim(0);
@@ -134,8 +139,12 @@ struct Painter::Caches {
     std::set<std::string> reported;
     std::uint64_t frame = 0;
     double now = 0;
+    bool freedSinceTrim = false;
+    double lastTrim = -KeepUnusedSeconds - TrimEverySeconds;
     // The picture on screen, kept between frames so that only what changes is drawn
-    // again, and what it shows; null when the renderer cannot draw into a texture.
+    // again, and what it shows. It is kept in the renderer's own target when that keeps
+    // its pixels; otherwise in `picture`, null when the renderer cannot draw into a texture.
+    bool targetKeepsPicture = false;
     TexturePtr picture;
     Viewport pictureViewport;
     std::optional<PlacedList> composed;
@@ -159,9 +168,14 @@ struct Painter::Caches {
             return cached.lastUsed != frame &&
                    (cached.lastUsed + KeepUnusedFrames < frame || cached.lastUsedAt + KeepUnusedSeconds < now);
         };
-        const std::size_t freed =
-            std::erase_if(panels, stale) + std::erase_if(sprites, stale) + std::erase_if(texts, stale);
-        if (freed > 0) ReturnFreedPages();
+        const std::size_t freed = std::erase_if(panels, stale) + std::erase_if(sprites, stale) +
+                                  std::erase_if(texts, stale) + fonts.CloseUnused(now, KeepUnusedFontSeconds);
+        freedSinceTrim = freedSinceTrim || freed > 0;
+        if (freedSinceTrim && now - lastTrim >= TrimEverySeconds) {
+            ReturnFreedPages();
+            freedSinceTrim = false;
+            lastTrim = now;
+        }
     }
 
     // What an item draws, its textures made if they are new; nothing for an item that shows
@@ -174,10 +188,11 @@ struct Painter::Caches {
     // True when the picture of the last frame can be drawn over; otherwise a fresh one is
     // made (when the renderer can draw into textures) and the next frame is drawn whole.
     bool ReusePicture(SDL_Renderer* renderer, const Viewport& viewport) {
-        if (picture && composed && viewport == pictureViewport) return true;
+        if ((picture || targetKeepsPicture) && composed && viewport == pictureViewport) return true;
         composed.reset();
         picture.reset();
         pictureViewport = viewport;
+        if (targetKeepsPicture) return false;
         SDL_RendererInfo info;
         if (SDL_GetRendererInfo(renderer, &info) != 0 || !(info.flags & SDL_RENDERER_TARGETTEXTURE)) return false;
         picture.reset(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
@@ -309,9 +324,10 @@ std::optional<Quad> Painter::Caches::TextQuad(SDL_Renderer* renderer, const Draw
     return Covering(item, text.texture.get(), placed, 1, {0xff, 0xff, 0xff, color.a});
 }
 
-Painter::Painter(SDL_Renderer* renderer, std::filesystem::path spriteFolder)
+Painter::Painter(SDL_Renderer* renderer, std::filesystem::path spriteFolder, bool targetKeepsPicture)
     : renderer_(renderer), caches_(std::make_unique<Caches>()) {
     caches_->spriteFolder = std::move(spriteFolder);
+    caches_->targetKeepsPicture = targetKeepsPicture;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
@@ -327,7 +343,7 @@ void Painter::ForgetTextures() {
 
 bool Painter::Composed(const DrawList& list) const { return caches_->composed && caches_->composed->items == list; }
 
-void Painter::Draw(DrawList list, const Viewport& viewport, double now) {
+std::vector<PixelRect> Painter::Draw(DrawList list, const Viewport& viewport, double now) {
     Caches& caches = *caches_;
     ++caches.frame;
     caches.now = now;
@@ -365,6 +381,7 @@ void Painter::Draw(DrawList list, const Viewport& viewport, double now) {
     }
     caches.composed = std::move(placed);
     caches.Sweep();
+    return areas;
 }
 
 }  // namespace engine::sdl

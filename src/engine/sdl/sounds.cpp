@@ -30,15 +30,21 @@ public:
         right_[index] += static_cast<float>(value * pan);
     }
 
-    // Scales the loudest sample to `peak` (full scale is 1) and interleaves to 16 bits.
+    // Scales the loudest sample to `peak` (full scale is 1) and interleaves to 16 bits. A
+    // sound that is not looped ends where its tail falls below the smallest step, so it
+    // holds no silence.
     std::vector<std::int16_t> Finish(double peak) const {
         float loudest = 1e-9f;
         for (std::size_t i = 0; i < left_.size(); ++i)
             loudest = std::max({loudest, std::abs(left_[i]), std::abs(right_[i])});
         const double gain = peak * 32767.0 / loudest;
+        std::size_t length = left_.size();
+        while (!looped_ && length > 0 &&
+               std::max(std::abs(left_[length - 1]), std::abs(right_[length - 1])) * gain < 0.5)
+            --length;
         std::vector<std::int16_t> samples;
-        samples.reserve(left_.size() * 2);
-        for (std::size_t i = 0; i < left_.size(); ++i) {
+        samples.reserve(length * 2);
+        for (std::size_t i = 0; i < length; ++i) {
             samples.push_back(static_cast<std::int16_t>(std::lround(left_[i] * gain)));
             samples.push_back(static_cast<std::int16_t>(std::lround(right_[i] * gain)));
         }

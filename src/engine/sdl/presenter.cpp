@@ -1,0 +1,93 @@
+#include "engine/sdl/presenter.hpp"
+
+#include <SDL.h>
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "engine/platform.hpp"
+
+namespace engine::sdl {
+namespace {
+
+constexpr unsigned GlRendererName = 0x1F01;  // GL_RENDERER
+
+// Without a device node for a GPU, Mesa can only rasterise in software, and loading the
+// GL stack to find that out would cost tens of megabytes and a dozen threads.
+bool MayHaveGpu() {
+#if defined(__linux__)
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error))
+        if (entry.path().filename().string().starts_with("renderD")) return true;
+    return std::filesystem::exists("/dev/nvidia0", error);
+#else
+    return true;
+#endif
+}
+
+// The name the current GL context gives its renderer; empty for a renderer that is not GL.
+std::string GlRenderer(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !std::string_view(info.name).starts_with("opengl")) return {};
+    using GetString = const unsigned char* (*)(unsigned);
+    const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = getString ? getString(GlRendererName) : nullptr;
+    return name ? reinterpret_cast<const char*>(name) : "";
+}
+
+SDL_Renderer* OpenSoftware(SDL_Window* window) {
+    // The window's framebuffer in the display's own memory (X11 shared memory), not a
+    // texture of a GL renderer made behind our back.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+}
+
+}  // namespace
+
+bool IsSoftwareGlRenderer(const char* name) {
+    const std::string_view renderer = name ? name : "";
+    for (const std::string_view software : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"})
+        if (renderer.find(software) != std::string_view::npos) return true;
+    return false;
+}
+
+std::unique_ptr<Presenter> Presenter::Open(SDL_Window* window, bool offscreen, bool softwareAsked) {
+    if (!offscreen && !softwareAsked && MayHaveGpu()) {
+        if (SDL_Renderer* accelerated =
+                SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC)) {
+            const std::string name = GlRenderer(accelerated);
+            if (!IsSoftwareGlRenderer(name.c_str())) {
+                Log::Info("Drawing with the GPU" + (name.empty() ? std::string() : " (" + name + ")") + ".");
+                return std::unique_ptr<Presenter>(new Presenter(window, accelerated, false));
+            }
+            Log::Info("The GL driver draws in software (" + name + "): SDL's software renderer draws instead.");
+            SDL_DestroyRenderer(accelerated);
+        }
+    }
+    SDL_Renderer* software = OpenSoftware(window);
+    if (!software) {
+        Log::Error(std::string("No renderer for the game's window: ") + SDL_GetError());
+        return nullptr;
+    }
+    Log::Info("Drawing with SDL's software renderer, showing only what changes.");
+    return std::unique_ptr<Presenter>(new Presenter(window, software, true));
+}
+
+Presenter::~Presenter() { SDL_DestroyRenderer(renderer_); }
+
+void Presenter::Present(const std::vector<PixelRect>& areas) {
+    if (!software_) {
+        SDL_RenderPresent(renderer_);
+        return;
+    }
+    // The software renderer queues its drawing; it must reach the window's memory first.
+    SDL_RenderFlush(renderer_);
+    std::vector<SDL_Rect> rects;
+    rects.reserve(areas.size());
+    for (const PixelRect& area : areas)
+        if (!area.empty()) rects.push_back({area.x, area.y, area.width, area.height});
+    if (!rects.empty()) SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
+}
+
+}  // namespace engine::sdl
