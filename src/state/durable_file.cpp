@@ -106,8 +106,10 @@ bool IsPlainName(std::string_view name) {
 
 bool ReplaceFileDurably(const fs::path& path, std::span<const std::uint8_t> bytes, std::string* error) {
     if (!EnsureFolder(FolderOf(path), error)) return false;
-    fs::path temporary = path;
-    temporary += ".tmp";
+    // A name sync tools leave alone: Syncthing never scans a name that begins ".syncthing.",
+    // so a synced folder never carries a half-written file to another computer. The
+    // ".bakehouse" keeps it apart from the name Syncthing itself writes this file under.
+    const fs::path temporary = FolderOf(path) / (".syncthing." + path.filename().string() + ".bakehouse.tmp");
     if (!WriteAndSync(temporary, bytes, error)) {
         ::unlink(temporary.c_str());
         return false;

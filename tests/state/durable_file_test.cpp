@@ -47,13 +47,14 @@ TEST_F(DurableFileTest, AFailedReplaceKeepsTheOldContentAndSaysWhy) {
     ASSERT_TRUE(ReplaceFileDurably(file, Bytes("old")));
     // A link planted at the temporary name is never written through.
     const fs::path target = temp.path() / "elsewhere";
-    fs::create_symlink(target, temp.path() / "Save.save.tmp");
+    const fs::path temporary = temp.path() / ".syncthing.Save.save.bakehouse.tmp";
+    fs::create_symlink(target, temporary);
     std::string error;
     EXPECT_FALSE(ReplaceFileDurably(file, Bytes("new"), &error));
-    EXPECT_NE(error.find("Save.save.tmp"), std::string::npos) << error;
+    EXPECT_NE(error.find(".syncthing.Save.save.bakehouse.tmp"), std::string::npos) << error;
     EXPECT_EQ(Content(file), "old");
     EXPECT_FALSE(fs::exists(target));
-    EXPECT_FALSE(fs::is_symlink(temp.path() / "Save.save.tmp"));  // the temporary name is cleared
+    EXPECT_FALSE(fs::is_symlink(temporary));  // the temporary name is cleared
     EXPECT_TRUE(ReplaceFileDurably(file, Bytes("new")));
     EXPECT_EQ(Content(file), "new");
 }

@@ -73,7 +73,8 @@ TEST(SaveUnderKill, EveryKillLeavesAWholeSave) {
         ++kills;
         // The temporary file lives from the start of a write to the rename that ends it.
         std::error_code ignored;
-        if (std::filesystem::exists(SerializationManager::SavePath("Save").string() + ".tmp", ignored)) ++killedMidWrite;
+        const auto temporary = SerializationManager::SavePath("Save").parent_path() / ".syncthing.Save.save.bakehouse.tmp";
+        if (std::filesystem::exists(temporary, ignored)) ++killedMidWrite;
 
         const FileContent file = ReadWholeFile(SerializationManager::SavePath("Save"), 1 << 20);
         ASSERT_EQ(file.outcome, FileContent::Outcome::Read) << "after kill " << kills;
