@@ -1,6 +1,6 @@
 # Shared by scripts/test and scripts/play: the Debian packages and the CMake build.
 packages=(cmake ninja-build g++ pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
-  libfontconfig-dev fonts-dejavu-core faketime libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool)
+  libfontconfig-dev fonts-dejavu-core faketime libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool syncthing)
 
 install_missing_packages() {
   local missing=()

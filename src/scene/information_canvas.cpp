@@ -23,7 +23,11 @@ engine::Canvas& BuildInformationCanvas(engine::Scene& scene, std::function<void(
                  -DIALOG_HEADER_HEIGHT - 330, 60, 17);
     AddWideButton(window, "OpenSignInButton", "Sign in or out", {0, -DIALOG_HEADER_HEIGHT - 432}, 300,
                   std::move(onSignIn), ui::palette::Dough);
-    AddParagraph(window, "Version", "Version " BAKEHOUSE_VERSION, -DIALOG_HEADER_HEIGHT - 500, 30, 15);
+    AddParagraph(window, "CloudFolderHelp",
+                 "Playing on several computers? Point --cloud-dir, or the cloud folder in the game's data folder, "
+                 "at a folder that a sync tool such as Syncthing shares between them.",
+                 -DIALOG_HEADER_HEIGHT - 490, 60, 15);
+    AddParagraph(window, "Version", "Version " BAKEHOUSE_VERSION, -DIALOG_HEADER_HEIGHT - 570, 30, 15);
     return *dialog.canvas->GetComponent<engine::Canvas>();
 }
 

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <cstdint>
 #include <memory>
 #include <system_error>
@@ -32,17 +34,37 @@ bool AllLettersOrDigits(std::string_view text) {
     return std::all_of(text.begin(), text.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
 }
 
+// When Syncthing made a conflict copy, and of whose change.
+struct SyncthingStamp {
+    std::int64_t seconds;  // since 1970, in the time of the computer that made it
+    std::string device;
+};
+
 // ".sync-conflict-YYYYMMDD-HHMMSS", followed since Syncthing 0.14 by "-" and the short ID
 // of the device that made the losing change.
-bool IsSyncthingMarker(std::string_view marker) {
+std::optional<SyncthingStamp> ParseSyncthingMarker(std::string_view marker) {
     constexpr std::string_view prefix = ".sync-conflict-";
-    if (!marker.starts_with(prefix)) return false;
+    if (!marker.starts_with(prefix)) return std::nullopt;
     marker.remove_prefix(prefix.size());
     if (marker.size() < 15 || !AllDigits(marker.substr(0, 8)) || marker[8] != '-' || !AllDigits(marker.substr(9, 6)))
-        return false;
+        return std::nullopt;
+    const auto number = [&](std::size_t at, std::size_t digits) { return std::stoi(std::string(marker.substr(at, digits))); };
+    using namespace std::chrono;
+    const year_month_day date{year{number(0, 4)}, month{static_cast<unsigned>(number(4, 2))},
+                              day{static_cast<unsigned>(number(6, 2))}};
+    const int hour = number(9, 2), minute = number(11, 2), second = number(13, 2);
+    if (!date.ok() || hour > 23 || minute > 59 || second > 60) return std::nullopt;
+    SyncthingStamp stamp{sys_days(date).time_since_epoch() / 1s + hour * 3600 + minute * 60 + second, ""};
     marker.remove_prefix(15);
-    return marker.empty() || (marker.size() > 1 && marker[0] == '-' && AllLettersOrDigits(marker.substr(1)));
+    if (marker.empty()) return stamp;
+    if (marker.size() < 2 || marker[0] != '-' || !AllLettersOrDigits(marker.substr(1))) return std::nullopt;
+    stamp.device = marker.substr(1);
+    return stamp;
 }
+
+// Syncthing stamps each conflict copy as it makes it, so the description of a save may
+// carry a stamp a second or two apart from the save's; it names the same device.
+constexpr std::int64_t kSameConflictSeconds = 10;
 
 // " (conflicted copy 2026-12-24 183000)" as Nextcloud writes it, " (Ann's conflicted copy
 // 2026-12-24)" as Dropbox does.
@@ -55,7 +77,8 @@ std::string FileName(const std::string& stem, std::string_view extension) { retu
 
 // One copy of the game: the main saved game (empty marker) or a conflict copy.
 struct Copy {
-    std::string stem;  // "<name><marker>"
+    std::string stem;             // of its save: "<name><marker>"
+    std::string descriptionStem;  // of its description, which Syncthing may stamp apart
     bool isMain = false;
     bool exists = false;
     FileContent save{};
@@ -104,8 +127,8 @@ std::vector<std::uint8_t> TextBytes(const std::string& text) { return {text.begi
 
 // The description stored beside the copy, or one written from its save time.
 std::vector<std::uint8_t> DescriptionOf(const fs::path& folder, const Copy& copy) {
-    const fs::path path = folder / FileName(copy.stem, kDescriptionExtension);
-    if (IsRegularFile(path)) {
+    const fs::path path = folder / FileName(copy.descriptionStem, kDescriptionExtension);
+    if (!copy.descriptionStem.empty() && IsRegularFile(path)) {
         FileContent stored = ReadWholeFile(path, kLargestDescriptionBytes);
         if (stored.outcome == FileContent::Outcome::Read) return std::move(stored.bytes);
     }
@@ -129,11 +152,14 @@ class Settlement {
 public:
     Settlement(fs::path folder, std::string name) : folder_(std::move(folder)), name_(std::move(name)) {}
 
-    // Moves the copy's files (save and description, those that exist) into the conflicts folder.
-    bool MoveIntoConflicts(const std::string& stem) {
+    // Moves a copy's files, those that exist, into the conflicts folder, both under the
+    // stem of its save (or of its description, when it has no save).
+    bool MoveIntoConflicts(const std::string& saveStem, const std::string& descriptionStem) {
         if (!EnsureConflictsFolder()) return false;
-        const fs::path destination = FreeStemIn(Conflicts(), stem);
-        for (const std::string_view extension : {kSavedGameExtension, kDescriptionExtension}) {
+        const fs::path destination = FreeStemIn(Conflicts(), saveStem.empty() ? descriptionStem : saveStem);
+        for (const auto& [stem, extension] : {std::pair{saveStem, kSavedGameExtension},
+                                              std::pair{descriptionStem, kDescriptionExtension}}) {
+            if (stem.empty()) continue;
             const fs::path from = folder_ / FileName(stem, extension);
             std::error_code error;
             if (!fs::exists(fs::symlink_status(from, error))) continue;
@@ -149,11 +175,11 @@ public:
     // before the caller replaces them. A save that could not be read at all is moved.
     bool KeepMainInConflicts(const Copy& main) {
         if (!main.exists) return true;
+        if (main.save.outcome != FileContent::Outcome::Read) return MoveIntoConflicts(main.stem, main.descriptionStem);
         if (!EnsureConflictsFolder()) return false;
-        if (main.save.outcome != FileContent::Outcome::Read) return MoveIntoConflicts(main.stem);
         const fs::path destination = FreeStemIn(Conflicts(), main.stem);
         std::string error;
-        const fs::path description = folder_ / FileName(main.stem, kDescriptionExtension);
+        const fs::path description = folder_ / FileName(main.descriptionStem, kDescriptionExtension);
         if (IsRegularFile(description)) {
             const FileContent text = ReadWholeFile(description, kLargestDescriptionBytes);
             if (text.outcome == FileContent::Outcome::Read &&
@@ -179,7 +205,8 @@ public:
         // Its game is the saved game now, flushed to disk: the copy itself is not needed.
         std::error_code ignored;
         fs::remove(folder_ / FileName(winner.stem, kSavedGameExtension), ignored);
-        fs::remove(folder_ / FileName(winner.stem, kDescriptionExtension), ignored);
+        if (!winner.descriptionStem.empty())
+            fs::remove(folder_ / FileName(winner.descriptionStem, kDescriptionExtension), ignored);
         return true;
     }
 
@@ -202,6 +229,29 @@ private:
     std::string name_;
 };
 
+// The description copy that belongs to the save copy with `saveMarker`, taken out of
+// `descriptionMarkers`: the one with the same marker, or else Syncthing's from the same
+// device stamped closest in time.
+std::optional<std::string> TakeDescriptionOf(const std::string& saveMarker, std::vector<std::string>& descriptionMarkers) {
+    auto match = std::find(descriptionMarkers.begin(), descriptionMarkers.end(), saveMarker);
+    if (const auto save = ParseSyncthingMarker(saveMarker); match == descriptionMarkers.end() && save) {
+        std::int64_t closest = kSameConflictSeconds + 1;
+        for (auto candidate = descriptionMarkers.begin(); candidate != descriptionMarkers.end(); ++candidate) {
+            const auto description = ParseSyncthingMarker(*candidate);
+            if (!description || description->device != save->device) continue;
+            const std::int64_t apart = std::abs(description->seconds - save->seconds);
+            if (apart < closest) {
+                closest = apart;
+                match = candidate;
+            }
+        }
+    }
+    if (match == descriptionMarkers.end()) return std::nullopt;
+    std::string marker = std::move(*match);
+    descriptionMarkers.erase(match);
+    return marker;
+}
+
 }  // namespace
 
 std::optional<std::string> ConflictCopyMarker(std::string_view fileName, std::string_view name,
@@ -210,7 +260,7 @@ std::optional<std::string> ConflictCopyMarker(std::string_view fileName, std::st
         !fileName.ends_with(extension))
         return std::nullopt;
     const std::string_view marker = fileName.substr(name.size(), fileName.size() - name.size() - extension.size());
-    if (!IsSyncthingMarker(marker) && !IsConflictedCopyMarker(marker)) return std::nullopt;
+    if (!ParseSyncthingMarker(marker) && !IsConflictedCopyMarker(marker)) return std::nullopt;
     return std::string(marker);
 }
 
@@ -233,34 +283,31 @@ void ResolveConflictCopies(const fs::path& folder, const std::string& name, Conf
     }
     // The same order on every computer, whatever order the folder lists in.
     std::sort(saveMarkers.begin(), saveMarkers.end());
+    std::sort(descriptionMarkers.begin(), descriptionMarkers.end());
 
     std::vector<Copy> copies;
-    copies.push_back(Copy{.stem = name, .isMain = true});
-    for (const std::string& marker : saveMarkers) copies.push_back(Copy{.stem = name + marker});
+    copies.push_back(Copy{.stem = name, .descriptionStem = name, .isMain = true});
+    for (const std::string& marker : saveMarkers) {
+        const auto described = TakeDescriptionOf(marker, descriptionMarkers);
+        copies.push_back(Copy{.stem = name + marker, .descriptionStem = described ? name + *described : ""});
+    }
     const Copy* winner = nullptr;
     for (Copy& copy : copies) {
         ReadCopy(folder, copy);
         if (copy.record && (!winner || RankOf(copy, strategy) > RankOf(*winner, strategy))) winner = &copy;
     }
-    if (!winner) return;
+    Settlement settlement(folder, name);
+    // Descriptions without a save copy have nothing to follow.
+    for (const std::string& marker : descriptionMarkers) settlement.MoveIntoConflicts("", name + marker);
+    if (!winner || copies.size() == 1) return;
     engine::Log::Info("Game services: of the copies of \"" + name + "\", " +
                       FileName(winner->stem, kSavedGameExtension) + " has the game kept (play time " +
                       std::to_string(winner->record->playTimeLocal) + " s)");
 
-    Settlement settlement(folder, name);
-    const Copy& main = copies.front();
-    if (!winner->isMain && !(settlement.KeepMainInConflicts(main) && settlement.Install(*winner))) return;
+    if (!winner->isMain && !(settlement.KeepMainInConflicts(copies.front()) && settlement.Install(*winner))) return;
     for (const Copy& copy : copies)
-        if (&copy != winner && !copy.isMain && copy.record) settlement.MoveIntoConflicts(copy.stem);
-    // Descriptions whose save is gone or settled above go too; those of unreadable copies stay with them.
-    for (const std::string& marker : descriptionMarkers) {
-        const bool withItsSave = std::any_of(copies.begin(), copies.end(), [&](const Copy& copy) {
-            return copy.stem == name + marker && copy.exists && !copy.record;
-        });
-        std::error_code ignored;
-        if (!withItsSave && fs::exists(fs::symlink_status(folder / FileName(name + marker, kDescriptionExtension), ignored)))
-            settlement.MoveIntoConflicts(name + marker);
-    }
+        if (&copy != winner && !copy.isMain && copy.record)
+            settlement.MoveIntoConflicts(copy.stem, copy.descriptionStem);
 }
 
 }  // namespace bakehouse

@@ -118,6 +118,19 @@ TEST_F(CloudConflictsTest, TheLongestGameBecomesTheSavedGameAndTheOthersMoveInto
     EXPECT_EQ(PlayTime(folder / "Dunkary.save"), 300);
 }
 
+TEST_F(CloudConflictsTest, ADescriptionThatSyncthingStampedASecondApartStillFollowsItsSave) {
+    Write("Dunkary", 100, 1798000300, "main");
+    Write("Dunkary.sync-conflict-20261224-183000-ABCDEF7", 300, 1798000100, std::nullopt);
+    WriteText(folder / "Dunkary.sync-conflict-20261224-182959-ABCDEF7.description", "syncthing");
+    WriteText(folder / "Dunkary.sync-conflict-20261224-183000-OTHERID.description", "another device's");
+    Resolve();
+
+    EXPECT_EQ(Text(folder / "Dunkary.description"), "syncthing");
+    EXPECT_EQ(Names(folder), (std::vector<std::string>{"Dunkary.description", "Dunkary.save", "conflicts"}));
+    EXPECT_EQ(Text(folder / "conflicts" / "Dunkary.sync-conflict-20261224-183000-OTHERID.description"),
+              "another device's");
+}
+
 TEST_F(CloudConflictsTest, TiesGoToTheNewestSaveThenToTheSavedGame) {
     using enum ConflictResolutionStrategy;
     struct Case {

@@ -2,75 +2,32 @@
 // taps in its save. Needs Xvfb and xdotool; skipped where they are missing.
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <thread>
-#include <vector>
 
 #include "engine/platform.hpp"
 #include "state/save_data.hpp"
 #include "state/serialization_manager.hpp"
+#include "support/child_process.hpp"
 #include "support/temp_folder.hpp"
-
-extern char** environ;
 
 namespace bakehouse {
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
+using testing::ChildProcess;
+using testing::Installed;
+using testing::WaitFor;
 
 const fs::path Launcher = fs::path(BAKEHOUSE_BINARY_DIR) / "bakehouse";
 // A display of this process's own, so runs of the suite side by side never share one.
 const std::string Display = ":" + std::to_string(100 + getpid() % 800);
 
-bool Installed(const char* program) { return std::system(("command -v " + std::string(program) + " >/dev/null").c_str()) == 0; }
-
-// A child process that is ended when the test is over.
-class Process {
-public:
-    explicit Process(std::vector<std::string> arguments) {
-        std::vector<char*> argv;
-        for (std::string& argument : arguments) argv.push_back(argument.data());
-        argv.push_back(nullptr);
-        if (posix_spawnp(&pid_, argv[0], nullptr, nullptr, argv.data(), environ) != 0) pid_ = 0;
-    }
-    Process(const Process&) = delete;
-    Process& operator=(const Process&) = delete;
-    ~Process() { Stop(); }
-    bool running() const { return pid_ > 0; }
-    // Asks the program to quit as closing its window does, and waits for it.
-    int Stop() {
-        if (pid_ <= 0) return -1;
-        kill(pid_, SIGTERM);
-        int status = 0;
-        waitpid(pid_, &status, 0);
-        pid_ = 0;
-        return status;
-    }
-
-private:
-    pid_t pid_ = 0;
-};
-
 int Shell(const std::string& command) { return std::system(command.c_str()); }
-
-// Polls `ready` every 100 ms for at most `limit`: the game runs in real time here, and
-// the limits are generous for a machine busy with other tests.
-template <typename Ready>
-bool WaitFor(Ready ready, std::chrono::milliseconds limit) {
-    for (auto end = std::chrono::steady_clock::now() + limit; std::chrono::steady_clock::now() < end;
-         std::this_thread::sleep_for(100ms))
-        if (ready()) return true;
-    return ready();
-}
 
 TEST(TapToSave, ThirtyOneTapsReachLevelTwoAndAreInTheNextAutosave) {
     if (!Installed("Xvfb") || !Installed("xdotool")) GTEST_SKIP() << "needs Xvfb and xdotool";
@@ -81,9 +38,9 @@ TEST(TapToSave, ThirtyOneTapsReachLevelTwoAndAreInTheNextAutosave) {
     // to the end of the process; leaks of our own code are checked by every other test.
     const char* asan = getenv("ASAN_OPTIONS");
     setenv("ASAN_OPTIONS", (std::string(asan ? asan : "") + ":detect_leaks=0").c_str(), 1);
-    Process xvfb({"Xvfb", Display, "-screen", "0", "540x960x24", "-nolisten", "tcp"});
+    ChildProcess xvfb({"Xvfb", Display, "-screen", "0", "540x960x24", "-nolisten", "tcp"});
     ASSERT_TRUE(WaitFor([] { return Shell("xdpyinfo >/dev/null 2>&1") == 0; }, 10s));
-    Process game({Launcher.string(), "--data-dir", data.path().string(), "--window", "540x960"});
+    ChildProcess game({Launcher.string(), "--data-dir", data.path().string(), "--window", "540x960"});
     ASSERT_TRUE(game.running());
     ASSERT_EQ(Shell("xdotool search --sync --name Bakehouse windowmove 0 0 >/dev/null"), 0);
 

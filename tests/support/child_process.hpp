@@ -1,0 +1,114 @@
+#pragma once
+// Real programs that a test starts and always ends. Each runs in a process group of its
+// own, and the test process adopts what they leave behind, so a program's helpers (the
+// monitor and worker of Syncthing, say) end with it and are reaped by the test.
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace bakehouse::testing {
+
+using namespace std::chrono_literals;
+
+// Whether `program` is on PATH.
+inline bool Installed(const std::string& program) {
+    return std::system(("command -v '" + program + "' >/dev/null 2>&1").c_str()) == 0;
+}
+
+// Polls `ready` every 100 ms for at most `limit`: the programs run in real time, and the
+// limits are generous for a machine busy with other tests.
+template <typename Ready>
+bool WaitFor(Ready ready, std::chrono::milliseconds limit) {
+    for (auto end = std::chrono::steady_clock::now() + limit; std::chrono::steady_clock::now() < end;
+         std::this_thread::sleep_for(100ms))
+        if (ready()) return true;
+    return ready();
+}
+
+class ChildProcess {
+public:
+    // Starts `arguments` (the program looked up on PATH); its output goes to the end of
+    // `output` when one is named.
+    explicit ChildProcess(std::vector<std::string> arguments, const std::filesystem::path& output = {}) {
+        prctl(PR_SET_CHILD_SUBREAPER, 1);
+        std::vector<char*> argv;
+        for (std::string& argument : arguments) argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        posix_spawnattr_t attributes;
+        posix_spawnattr_init(&attributes);
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+        posix_spawnattr_setpgroup(&attributes, 0);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        if (!output.empty()) {
+            posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(), O_WRONLY | O_CREAT | O_APPEND,
+                                             0644);
+            posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+        }
+        if (posix_spawnp(&pid_, argv[0], &actions, &attributes, argv.data(), environ) != 0) pid_ = 0;
+        posix_spawn_file_actions_destroy(&actions);
+        posix_spawnattr_destroy(&attributes);
+    }
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+    ~ChildProcess() { Stop(); }
+
+    bool running() const { return pid_ > 0; }
+
+    // Waits at most `limit` for the program to end by itself and returns its wait status;
+    // nothing when it had to be stopped.
+    std::optional<int> Wait(std::chrono::milliseconds limit) {
+        if (pid_ <= 0) return std::nullopt;
+        if (!WaitFor([this] { return ReapedAll(); }, limit)) {
+            Stop();
+            return std::nullopt;
+        }
+        pid_ = 0;
+        return status_;
+    }
+
+    // Asks the program to quit as closing its window does, and waits for it; what is still
+    // there after 20 s is killed. Its wait status.
+    int Stop() {
+        if (pid_ <= 0) return -1;
+        kill(-pid_, SIGTERM);
+        if (!WaitFor([this] { return ReapedAll(); }, 20s)) {
+            kill(-pid_, SIGKILL);
+            while (!ReapedAll()) std::this_thread::sleep_for(10ms);
+        }
+        pid_ = 0;
+        return status_;
+    }
+
+private:
+    // Reaps what of the group has ended; true once nothing of it is left.
+    bool ReapedAll() {
+        for (;;) {
+            int status = 0;
+            const pid_t reaped = waitpid(-pid_, &status, WNOHANG);
+            if (reaped == pid_) status_ = status;
+            if (reaped > 0) continue;
+            return reaped < 0 && errno == ECHILD;
+        }
+    }
+
+    pid_t pid_ = 0;
+    int status_ = -1;
+};
+
+}  // namespace bakehouse::testing
