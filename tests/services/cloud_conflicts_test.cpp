@@ -95,7 +95,7 @@ protected:
     }
 };
 
-TEST_F(CloudConflictsTest, TheLongestGameBecomesTheSavedGameAndTheOthersMoveIntoConflicts) {
+TEST_F(CloudConflictsTest, TheLongestGameBecomesTheSavedGameAndEveryCopyMovesIntoConflicts) {
     Write("Dunkary", 100, 1798000300, "Last save : main");
     Write(kSyncthingCopy, 300, 1798000100, "Last save : syncthing");
     Write(kNextcloudCopy, 200, 1798000200, "Last save : nextcloud");
@@ -104,17 +104,19 @@ TEST_F(CloudConflictsTest, TheLongestGameBecomesTheSavedGameAndTheOthersMoveInto
     EXPECT_EQ(PlayTime(folder / "Dunkary.save"), 300);
     EXPECT_EQ(Text(folder / "Dunkary.description"), "Last save : syncthing");
     EXPECT_EQ(Names(folder), (std::vector<std::string>{"Dunkary.description", "Dunkary.save", "conflicts"}));
-    // Each game that lost is there whole, with its own description.
+    // Each game is there whole, with its own description, the winner's too: the next
+    // commit replaces the saved game with the game in play.
     const fs::path conflicts = folder / "conflicts";
     EXPECT_EQ(PlayTime(conflicts / "Dunkary.save"), 100);
     EXPECT_EQ(Text(conflicts / "Dunkary.description"), "Last save : main");
     EXPECT_EQ(PlayTime(conflicts / (std::string(kNextcloudCopy) + ".save")), 200);
     EXPECT_EQ(Text(conflicts / (std::string(kNextcloudCopy) + ".description")), "Last save : nextcloud");
-    EXPECT_EQ(Names(conflicts).size(), 4u);
+    EXPECT_EQ(PlayTime(conflicts / (std::string(kSyncthingCopy) + ".save")), 300);
+    EXPECT_EQ(Names(conflicts).size(), 6u);
 
     // Settled: the next open changes nothing.
     Resolve();
-    EXPECT_EQ(Names(conflicts).size(), 4u);
+    EXPECT_EQ(Names(conflicts).size(), 6u);
     EXPECT_EQ(PlayTime(folder / "Dunkary.save"), 300);
 }
 

@@ -10,6 +10,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -251,43 +252,56 @@ protected:
 
 TEST_F(TwoComputersTest, TheGameGoesOnAcrossComputersAndTheLongerGameWinsAConflict) {
     // A plays and quits; Syncthing carries the cloud copy to B.
-    ASSERT_TRUE(a.Play(6)) << Text(a.data / "bakehouse.log");
+    ASSERT_TRUE(a.Play(14)) << Text(a.data / "bakehouse.log");
     const double firstGame = a.CloudPlayTime();
     ASSERT_GT(firstGame, 0) << "the game committed its cloud copy";
     ASSERT_TRUE(InStep([](const auto& files) { return files.contains("Dunkary.save"); })) << Logs();
     ExpectOnlyWholeFiles(b.cloud, "after the first game");
 
-    // B starts from nothing and goes on with A's game.
-    ASSERT_TRUE(b.Play(5)) << Text(b.data / "bakehouse.log");
-    EXPECT_GT(b.LocalPlayTime(), firstGame + 1) << "B continued A's game rather than starting a new one";
+    // B starts from nothing and goes on with A's game: play time never runs ahead of the
+    // clock, so a new game of 7 s could not have more than A's.
+    ASSERT_TRUE(b.Play(7)) << Text(b.data / "bakehouse.log");
+    EXPECT_GT(b.LocalPlayTime(), std::max(firstGame, 7.0)) << "B continued A's game rather than starting a new one";
     ASSERT_TRUE(InStep([&](const auto&) { return a.CloudPlayTime() == b.CloudPlayTime(); })) << Logs();
     ExpectOnlyWholeFiles(a.cloud, "after B went on");
 
-    // Both play at once while B's Syncthing is off, as on a laptop away from home. A plays
-    // longer; B quits last, so Syncthing, which keeps the newest file, would keep B's.
+    // Both play at once while B's Syncthing is off, as on a laptop away from home. A
+    // starts first and plays longer, B quits last: Syncthing, which keeps the newest
+    // file, then keeps the shorter game as the saved game. (A busy machine may turn that
+    // around; the test reads what each game wrote.)
     b.StopSyncthing();
     {
-        const auto gameA = a.StartGame(16);
-        std::this_thread::sleep_for(6s);
-        const auto gameB = b.StartGame(12);
+        const auto gameA = a.StartGame(12);
+        std::this_thread::sleep_for(4s);
+        const auto gameB = b.StartGame(10);
         ASSERT_TRUE(gameA->Wait(90s) && gameB->Wait(90s)) << "both games quit in time";
     }
-    const double longer = a.CloudPlayTime();
-    const double shorter = b.CloudPlayTime();
-    ASSERT_GT(longer, shorter + 1) << "A played the longer game";
-    const std::string shorterDescription = Text(b.cloud / "Dunkary.description");
+    const double longer = std::max(a.CloudPlayTime(), b.CloudPlayTime());
+    const double shorter = std::min(a.CloudPlayTime(), b.CloudPlayTime());
+    ASSERT_LT(shorter, longer) << "the two games went apart";
+    Computer& shorterSide = a.CloudPlayTime() == shorter ? a : b;
+    const std::string shorterDescription = Text(shorterSide.cloud / "Dunkary.description");
+    const bool descriptionsDiffer = Text(a.cloud / "Dunkary.description") != Text(b.cloud / "Dunkary.description");
 
-    // Back together, Syncthing finds both changed and keeps one beside the other.
+    // Back together, Syncthing finds both changed and keeps one beside the other (the
+    // descriptions too, unless both games wrote theirs in the same second).
     b.StartSyncthing();
-    ASSERT_TRUE(InStep(HasConflictCopy)) << "Syncthing made a conflict copy" << Logs();
+    ASSERT_TRUE(InStep([&](const auto& files) {
+        const bool describedToo = std::any_of(files.begin(), files.end(), [](const auto& file) {
+            return file.first.starts_with("Dunkary.sync-conflict-") && file.first.ends_with(".description");
+        });
+        return HasConflictCopy(files) && (describedToo || !descriptionsDiffer);
+    })) << "Syncthing made a conflict copy"
+        << Logs();
     ExpectOnlyWholeFiles(a.cloud, "after the conflict");
     ExpectOnlyWholeFiles(b.cloud, "after the conflict");
     ::testing::Test::RecordProperty("syncthing_kept_the_shorter_game", b.CloudPlayTime() == shorter ? 1 : 0);
 
-    // The next start, on B, keeps the longer game and moves the other into conflicts.
-    ASSERT_TRUE(b.Play(4)) << Text(b.data / "bakehouse.log");
+    // The next start, on B, keeps the longer game and moves the copies into conflicts.
+    ASSERT_TRUE(b.Play(6)) << Text(b.data / "bakehouse.log");
     EXPECT_GE(b.LocalPlayTime(), longer) << "B went on with the longer game";
     ASSERT_TRUE(InStep([](const auto& files) { return !HasConflictCopy(files); })) << Logs();
+    EXPECT_GE(a.CloudPlayTime(), longer);
     std::vector<double> kept;
     std::vector<std::string> keptDescriptions;
     for (const auto& [name, content] : Replicated(a.cloud)) {
@@ -295,9 +309,14 @@ TEST_F(TwoComputersTest, TheGameGoesOnAcrossComputersAndTheLongerGameWinsAConfli
         if (name.ends_with(".save")) kept.push_back(PlayTime(a.cloud / name));
         if (name.ends_with(".description")) keptDescriptions.push_back(content);
     }
-    EXPECT_EQ(kept, std::vector<double>{shorter}) << "the shorter game is kept in conflicts, on both computers";
-    EXPECT_EQ(keptDescriptions, std::vector<std::string>{shorterDescription}) << "with its own description";
-    EXPECT_GE(a.CloudPlayTime(), longer);
+    // The shorter game is kept in conflicts on both computers, with its description; so
+    // is Syncthing's copy of the longer game, when that was the copy.
+    EXPECT_NE(std::find(kept.begin(), kept.end(), shorter), kept.end());
+    for (const double play : kept) EXPECT_TRUE(play == shorter || play == longer) << play;
+    if (descriptionsDiffer) {
+        EXPECT_NE(std::find(keptDescriptions.begin(), keptDescriptions.end(), shorterDescription),
+                  keptDescriptions.end());
+    }
     ExpectOnlyWholeFiles(a.cloud, "after the conflict was settled");
     ExpectOnlyWholeFiles(b.cloud, "after the conflict was settled");
 }
