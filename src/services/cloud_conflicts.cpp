@@ -202,11 +202,6 @@ public:
         if (!ReplaceFileDurably(description, DescriptionOf(folder_, winner), &error) ||
             !ReplaceFileDurably(save, winner.save.bytes, &error))
             return Fail(error);
-        // Its game is the saved game now, flushed to disk: the copy itself is not needed.
-        std::error_code ignored;
-        fs::remove(folder_ / FileName(winner.stem, kSavedGameExtension), ignored);
-        if (!winner.descriptionStem.empty())
-            fs::remove(folder_ / FileName(winner.descriptionStem, kDescriptionExtension), ignored);
         return true;
     }
 
@@ -305,9 +300,10 @@ void ResolveConflictCopies(const fs::path& folder, const std::string& name, Conf
                       std::to_string(winner->record->playTimeLocal) + " s)");
 
     if (!winner->isMain && !(settlement.KeepMainInConflicts(copies.front()) && settlement.Install(*winner))) return;
+    // The winning copy goes too, though its game is the saved game now: the next commit
+    // may well replace that with the game in play, and the copy is then all that is left.
     for (const Copy& copy : copies)
-        if (&copy != winner && !copy.isMain && copy.record)
-            settlement.MoveIntoConflicts(copy.stem, copy.descriptionStem);
+        if (!copy.isMain && copy.record) settlement.MoveIntoConflicts(copy.stem, copy.descriptionStem);
 }
 
 }  // namespace bakehouse

@@ -3,10 +3,10 @@
 // changed it while apart: Syncthing's "Dunkary.sync-conflict-20261224-183000-ABCDEFG.save",
 // Nextcloud's "Dunkary (conflicted copy 2026-12-24 183000).save", Dropbox's
 // "Dunkary (Ann's conflicted copy 2026-12-24).save", each with its description beside it
-// under the same pattern. Opening the saved game settles them: one game stays the saved
-// game, and every other copy moves into the "conflicts" folder inside the cloud folder,
-// where the player can still find it. Nothing is deleted but the copy that became the
-// saved game.
+// under the same pattern. Opening the saved game settles them: the winning game becomes
+// the saved game, and every copy, with the saved game it replaced, moves into the
+// "conflicts" folder inside the cloud folder, where the player can still find it. Nothing
+// is deleted.
 
 #include <filesystem>
 #include <optional>
