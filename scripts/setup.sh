@@ -1,10 +1,16 @@
-# Shared by scripts/test and scripts/play: the Debian packages and the CMake build.
-packages=(cmake ninja-build g++ pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
-  libfontconfig-dev fonts-dejavu-core faketime libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool syncthing)
+# Shared by scripts/play, scripts/test and .ci/run: the Debian packages and the CMake build.
+#   source scripts/setup.sh game   what the game needs to build and run
+#   source scripts/setup.sh tests  that, and everything the tests, benchmarks and scripts use
+#   source scripts/setup.sh ci     that, and the second compiler and the install checks of CI
+game_packages=(cmake ninja-build g++ pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
+  libfontconfig-dev fonts-dejavu-core)
+packages=("${game_packages[@]}" faketime libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool x11-utils
+  imagemagick python3 syncthing)
+ci_packages=("${packages[@]}" git clang desktop-file-utils appstream)
 
 install_missing_packages() {
   local missing=()
-  for package in "${packages[@]}"; do
+  for package in "$@"; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
   done
   [[ ${#missing[@]} -eq 0 ]] && return 0
@@ -15,11 +21,21 @@ install_missing_packages() {
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-configure_and_build() {
+# configure DIR [CMAKE OPTIONS...]
+configure() {
   local dir=$1
   shift
   cmake -G Ninja -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
-  cmake --build "$dir" -j "$(nproc)"
 }
 
-install_missing_packages
+# configure_and_build DIR [CMAKE OPTIONS...]: every target.
+configure_and_build() {
+  configure "$@"
+  cmake --build "$1" -j "$(nproc)"
+}
+
+case "${1:-}" in
+  game) install_missing_packages "${game_packages[@]}" ;;
+  ci) install_missing_packages "${ci_packages[@]}" ;;
+  *) install_missing_packages "${packages[@]}" ;;
+esac

@@ -2,8 +2,10 @@
 
 #include <cxxabi.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <memory>
 
@@ -15,9 +17,34 @@ std::vector<Log::Capture*>& captures() {
     return list;
 }
 
+// A long session, or years of them, keep at most two files of this size: the log and the
+// one before it.
+constexpr std::uintmax_t LogFileLimit = 1 << 20;
+
 struct LogFile {
     std::filesystem::path path;
     std::ofstream stream;
+    std::uintmax_t size = 0;
+
+    void Open() {
+        std::error_code error;
+        size = std::filesystem::file_size(path, error);
+        if (error) size = 0;
+        if (size >= LogFileLimit) {
+            std::filesystem::rename(path, std::filesystem::path(path) += ".1", error);
+            size = 0;
+        }
+        stream.open(path, std::ios::app);
+    }
+    void Append(std::string_view text) {
+        if (!stream.is_open()) return;
+        stream << text;
+        stream.flush();
+        size += text.size();
+        if (size < LogFileLimit) return;
+        stream.close();
+        Open();
+    }
 };
 
 LogFile& logFile() {
@@ -26,7 +53,7 @@ LogFile& logFile() {
 }
 
 std::filesystem::path& dataFolder() {
-    static std::filesystem::path folder = std::filesystem::temp_directory_path() / "bakehouse";
+    static std::filesystem::path folder;
     return folder;
 }
 
@@ -44,18 +71,29 @@ const char* LevelTag(LogLevel level) {
     return "";
 }
 
+// UTC, to the millisecond: "2026-12-24T23:05:09.042Z ".
+std::string Timestamp() {
+    const auto now = std::chrono::system_clock::now();
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+    const auto millis =
+        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+    std::tm utc{};
+    gmtime_r(&seconds, &utc);
+    char text[32];
+    const std::size_t length = std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &utc);
+    std::snprintf(text + length, sizeof text - length, ".%03dZ ", static_cast<int>(millis));
+    return text;
+}
+
 }  // namespace
 
 namespace Log {
 
 void Write(LogLevel level, std::string_view line) {
-    std::fprintf(stderr, "%s%.*s\n", LevelTag(level), static_cast<int>(line.size()), line.data());
+    const std::string text = Timestamp() + LevelTag(level) + std::string(line) + '\n';
+    std::fputs(text.c_str(), stderr);
     for (Capture* capture : captures()) capture->entries_.push_back({level, std::string(line)});
-    LogFile& file = logFile();
-    if (file.stream.is_open()) {
-        file.stream << LevelTag(level) << line << '\n';
-        file.stream.flush();
-    }
+    logFile().Append(text);
 }
 
 void Info(std::string_view line) { Write(LogLevel::Info, line); }
@@ -84,7 +122,7 @@ void Set(std::filesystem::path folder) {
     LogFile& file = logFile();
     file.stream.close();
     file.path = dataFolder() / "bakehouse.log";
-    file.stream.open(file.path, std::ios::app);
+    file.Open();
 }
 
 }  // namespace DataFolder

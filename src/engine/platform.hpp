@@ -42,7 +42,8 @@ private:
 }  // namespace Log
 
 namespace DataFolder {
-// The application's persistent data folder; the log file "bakehouse.log" goes there too.
+// The application's persistent data folder, empty until set; the log file "bakehouse.log"
+// goes there too (past 1 MiB it becomes "bakehouse.log.1" and a new one starts).
 const std::filesystem::path& Path();
 void Set(std::filesystem::path folder);
 }  // namespace DataFolder

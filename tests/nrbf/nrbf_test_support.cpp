@@ -12,7 +12,7 @@
 namespace nrbf::testing {
 
 std::filesystem::path VectorDirectory() {
-    return std::filesystem::path(BAKEHOUSE_SHARED_DIR) / "nrbf-vectors";
+    return std::filesystem::path(BAKEHOUSE_TEST_DATA_DIR) / "nrbf-vectors";
 }
 
 std::vector<std::filesystem::path> VectorFiles() {

@@ -6,6 +6,7 @@
 #include "progress/event_screen_ui_mechanics.hpp"
 #include "progress_scene.hpp"
 #include "state/save_data.hpp"
+#include "support/case_name.hpp"
 #include "support/record_tables.hpp"
 
 namespace bakehouse {
@@ -151,7 +152,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CountdownCase{Utc(2026, 12, 24, 23, 59, 59), "00:00:01"},
                       CountdownCase{Utc(2026, 12, 24, 23, 59, 59) + 0.999, "00:00:01"},
                       // Local midnight (UTC+9) is not the reset.
-                      CountdownCase{Utc(2026, 12, 24, 15, 0, 0), "09:00:00"}));
+                      CountdownCase{Utc(2026, 12, 24, 15, 0, 0), "09:00:00"}),
+    [](const ::testing::TestParamInfo<CountdownCase>& testCase) { return testing::CaseName(testCase.index, testCase.param.shown); });
 
 }  // namespace
 }  // namespace bakehouse

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/case_name.hpp"
 #include "support/fake_game_services_client.hpp"
 #include "support/game_services_scene.hpp"
 #include "state/application_start.hpp"
@@ -114,7 +115,12 @@ TEST_P(OpenCloudSaveTest, ReportsWhatStandsInTheWayAndOpensInEveryCase) {
 INSTANTIATE_TEST_SUITE_P(Cases, OpenCloudSaveTest,
                          ::testing::Values(OpenCase{"Dunkary", true, 0}, OpenCase{"Dunkary", false, 2},
                                            OpenCase{"   ", true, 8}, OpenCase{"", true, 8},
-                                           OpenCase{" \t", false, 10}));
+                                           OpenCase{" \t", false, 10}),
+                         [](const ::testing::TestParamInfo<OpenCase>& testCase) {
+                             return testing::CaseName(testCase.index, std::string(testCase.param.authenticated ? "SignedIn"
+                                                                                                       : "SignedOut") +
+                                                                      "_Error" + std::to_string(testCase.param.error));
+                         });
 
 TEST_F(PlayServicesTest, OpenCloudSaveWithoutAnErrorCallbackStillUnblocksTheStart) {
     services->OpenCloudSave({});

@@ -19,7 +19,7 @@ using testing::FakeGameServicesClient;
 using RequestKind = FakeGameServicesClient::RequestKind;
 
 std::vector<std::uint8_t> VectorBytes(const char* name) {
-    std::ifstream in(std::filesystem::path(BAKEHOUSE_SHARED_DIR) / "nrbf-vectors" / name, std::ios::binary);
+    std::ifstream in(std::filesystem::path(BAKEHOUSE_TEST_DATA_DIR) / "nrbf-vectors" / name, std::ios::binary);
     EXPECT_TRUE(in.good()) << name;
     return {std::istreambuf_iterator<char>(in), {}};
 }

@@ -169,7 +169,10 @@ INSTANTIATE_TEST_SUITE_P(
                     {{"SignInThePlayer() ended.", 1},
                      {"LoadTheSaveFile() ended.", 2},
                      {"InitializeGame() ended.", 2},
-                     {"InitializeNotifications() ended.", 2}}}));
+                     {"InitializeNotifications() ended.", 2}}}),
+    [](const ::testing::TestParamInfo<LogTimeline>& testCase) {
+        return std::string(testCase.param.signedIn ? "SignedIn" : "NotSignedIn");
+    });
 
 TEST_F(ApplicationStartTest, AutosavesFallOnTheFiveSecondBeatsOnceTheRecordIsFinal) {
     client->signInAnswer = FakeGameServicesClient::SignInAnswer::Refuse;

@@ -9,6 +9,7 @@
 #include "engine/clock.hpp"
 #include "engine/platform.hpp"
 #include "state/player_message.hpp"
+#include "support/case_name.hpp"
 
 namespace bakehouse {
 namespace {
@@ -33,6 +34,10 @@ struct DisplayCase {
 
 class DisplayFormatTest : public ::testing::TestWithParam<DisplayCase> {};
 
+std::string ShownName(const ::testing::TestParamInfo<DisplayCase>& info) {
+    return testing::CaseName(info.index, info.param.shown);
+}
+
 TEST_P(DisplayFormatTest, ShowsTheAmount) {
     EXPECT_EQ(PlayerProperties::ParseDoubleToString(GetParam().value), GetParam().shown);
 }
@@ -47,7 +52,8 @@ INSTANTIATE_TEST_SUITE_P(WorkedExamples, DisplayFormatTest,
                                            DisplayCase{4.2e18, "4.200Qi"}, DisplayCase{1e21, "1.000Sx"},
                                            DisplayCase{3.3e24, "3.300Sp"}, DisplayCase{7e27, "7.000Oc"},
                                            DisplayCase{1e30, "1.000No"}, DisplayCase{1e33, "1.000Dec"},
-                                           DisplayCase{1.234e36, "1234.000Dec"}));
+                                           DisplayCase{1.234e36, "1234.000Dec"}),
+                         ShownName);
 
 INSTANTIATE_TEST_SUITE_P(
     Edges, DisplayFormatTest,
@@ -59,7 +65,8 @@ INSTANTIATE_TEST_SUITE_P(
                       DisplayCase{-1e20, "-100000000000000000000"},
                       DisplayCase{std::numeric_limits<double>::infinity(), "Infinity"},
                       DisplayCase{-std::numeric_limits<double>::infinity(), "-Infinity"},
-                      DisplayCase{std::numeric_limits<double>::quiet_NaN(), "NaN"}));
+                      DisplayCase{std::numeric_limits<double>::quiet_NaN(), "NaN"}),
+    ShownName);
 
 TEST(DisplayFormat, TheLargestFiniteAmountIsShownWithoutSuffix) {
     const std::string shown = PlayerProperties::ParseDoubleToString(std::numeric_limits<double>::max());

@@ -18,7 +18,7 @@ namespace bakehouse {
 namespace {
 
 std::filesystem::path VectorPath(const char* name) {
-    return std::filesystem::path(BAKEHOUSE_SHARED_DIR) / "nrbf-vectors" / name;
+    return std::filesystem::path(BAKEHOUSE_TEST_DATA_DIR) / "nrbf-vectors" / name;
 }
 
 std::string ReadText(const std::filesystem::path& path) {

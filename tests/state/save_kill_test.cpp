@@ -7,6 +7,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <random>
 
 #include "engine/platform.hpp"
@@ -40,9 +42,37 @@ bool Consistent(const SaveData& record) {
     }
 }
 
+using Clock = std::chrono::steady_clock;
+
+// How long this build takes to encode a record, and to save one whole (encode, write,
+// flush, rename): the kills are timed from these, so an unoptimised build, whose encoding
+// takes longer, still strikes inside the writes as often as an optimised one.
+struct SaveTimes {
+    Clock::duration encode{};
+    Clock::duration save{};
+};
+
+SaveTimes MeasureSaveTimes() {
+    constexpr int kRuns = 20;
+    SaveTimes times;
+    for (int run = 0; run < kRuns; ++run) {
+        const auto record = RecordNumber(run);
+        const auto start = Clock::now();
+        EXPECT_FALSE(EncodeSaveData(*record).empty());
+        const auto encoded = Clock::now();
+        EXPECT_TRUE(SerializationManager::Save("Save", *record));
+        times.encode += encoded - start;
+        times.save += Clock::now() - encoded;
+    }
+    times.encode /= kRuns;
+    times.save /= kRuns;
+    return times;
+}
+
 TEST(SaveUnderKill, EveryKillLeavesAWholeSave) {
     testing::TempFolder data;
     engine::DataFolder::Set(data.path());
+    const SaveTimes times = MeasureSaveTimes();
     ASSERT_TRUE(SerializationManager::Save("Save", *RecordNumber(0)));
     std::mt19937 random(20261223);
     int lastNumber = 0;
@@ -58,13 +88,19 @@ TEST(SaveUnderKill, EveryKillLeavesAWholeSave) {
             SaveForever(lastNumber + 1, progress[1]);
         }
         close(progress[1]);
-        // Let a few saves finish, then strike at a random moment inside a later one.
+        // Let a few saves finish, then strike at a random moment inside a later one: every
+        // other kill anywhere in it, the others while its bytes go to disk.
         const int savesFirst = std::uniform_int_distribution<int>(0, 3)(random);
         for (int i = 0; i < savesFirst; ++i) {
             char saved;
             ASSERT_EQ(read(progress[0], &saved, 1), 1);
         }
-        for (volatile int spin = std::uniform_int_distribution<int>(0, 400000)(random); spin > 0;) spin = spin - 1;
+        const auto from = round % 2 == 0 ? Clock::duration::zero() : std::min(times.encode, times.save);
+        const auto strike = Clock::now() + from +
+                            Clock::duration(std::uniform_int_distribution<Clock::rep>(
+                                0, (times.save - from).count())(random));
+        while (Clock::now() < strike) {
+        }
         ASSERT_EQ(kill(child, SIGKILL), 0);
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);

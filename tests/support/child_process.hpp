@@ -1,6 +1,7 @@
 #pragma once
-// Real programs that a test starts and always ends. Each runs in a process group of its
-// own, and the test process adopts what they leave behind, so a program's helpers (the
+// Programs a test starts and always ends: a child process stopped when the test is over,
+// and a virtual X display of the test's own. Each child runs in a process group of its
+// own, and the test process adopts what it leaves behind, so a program's helpers (the
 // monitor and worker of Syncthing, say) end with it and are reaped by the test.
 
 #include <fcntl.h>
@@ -14,6 +15,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -25,9 +27,8 @@ namespace bakehouse::testing {
 
 using namespace std::chrono_literals;
 
-// Whether `program` is on PATH.
-inline bool Installed(const std::string& program) {
-    return std::system(("command -v '" + program + "' >/dev/null 2>&1").c_str()) == 0;
+inline bool Installed(const char* program) {
+    return std::system(("command -v " + std::string(program) + " >/dev/null").c_str()) == 0;
 }
 
 // Polls `ready` every 100 ms for at most `limit`: the programs run in real time, and the
@@ -40,11 +41,12 @@ bool WaitFor(Ready ready, std::chrono::milliseconds limit) {
     return ready();
 }
 
-class ChildProcess {
+// A child process that is ended when the test is over.
+class Process {
 public:
-    // Starts `arguments` (the program looked up on PATH); its output goes to the end of
-    // `output` when one is named.
-    explicit ChildProcess(std::vector<std::string> arguments, const std::filesystem::path& output = {}) {
+    // `keepOpen`: a descriptor the child inherits (all others are its own or standard).
+    // `output`: a file its output and errors go to the end of, instead of the test's.
+    explicit Process(std::vector<std::string> arguments, int keepOpen = -1, const std::filesystem::path& output = {}) {
         prctl(PR_SET_CHILD_SUBREAPER, 1);
         std::vector<char*> argv;
         for (std::string& argument : arguments) argv.push_back(argument.data());
@@ -55,6 +57,7 @@ public:
         posix_spawnattr_setpgroup(&attributes, 0);
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
+        if (keepOpen >= 0) posix_spawn_file_actions_adddup2(&actions, keepOpen, keepOpen);
         if (!output.empty()) {
             posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(), O_WRONLY | O_CREAT | O_APPEND,
                                              0644);
@@ -64,10 +67,9 @@ public:
         posix_spawn_file_actions_destroy(&actions);
         posix_spawnattr_destroy(&attributes);
     }
-    ChildProcess(const ChildProcess&) = delete;
-    ChildProcess& operator=(const ChildProcess&) = delete;
-    ~ChildProcess() { Stop(); }
-
+    Process(const Process&) = delete;
+    Process& operator=(const Process&) = delete;
+    ~Process() { Stop(); }
     bool running() const { return pid_ > 0; }
 
     // Waits at most `limit` for the program to end by itself and returns its wait status;
@@ -109,6 +111,35 @@ private:
 
     pid_t pid_ = 0;
     int status_ = -1;
+};
+
+// An Xvfb server on a display number it picks itself (-displayfd), so it is never one
+// that another run, or another user, already has. DISPLAY names it while it lives.
+class VirtualDisplay {
+public:
+    explicit VirtualDisplay(const std::string& screen = "540x960x24") {
+        int fds[2];
+        if (pipe(fds) != 0) return;
+        server_ = std::make_unique<Process>(
+            std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", screen,
+                                     "-nolisten", "tcp"},
+            fds[1]);
+        close(fds[1]);
+        // Xvfb writes the number once it accepts clients; end of file means it gave up.
+        std::string number;
+        char c = 0;
+        while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+        close(fds[0]);
+        if (number.empty()) return;
+        name_ = ":" + number;
+        setenv("DISPLAY", name_.c_str(), 1);
+    }
+    bool ready() const { return !name_.empty(); }
+    const std::string& name() const { return name_; }
+
+private:
+    std::unique_ptr<Process> server_;
+    std::string name_;
 };
 
 }  // namespace bakehouse::testing

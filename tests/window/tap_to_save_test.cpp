@@ -2,7 +2,6 @@
 // taps in its save. Needs Xvfb and xdotool; skipped where they are missing.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -19,28 +18,23 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-using testing::ChildProcess;
-using testing::Installed;
 using testing::WaitFor;
 
 const fs::path Launcher = fs::path(BAKEHOUSE_BINARY_DIR) / "bakehouse";
-// A display of this process's own, so runs of the suite side by side never share one.
-const std::string Display = ":" + std::to_string(100 + getpid() % 800);
 
 int Shell(const std::string& command) { return std::system(command.c_str()); }
 
 TEST(TapToSave, ThirtyOneTapsReachLevelTwoAndAreInTheNextAutosave) {
-    if (!Installed("Xvfb") || !Installed("xdotool")) GTEST_SKIP() << "needs Xvfb and xdotool";
+    if (!testing::Installed("Xvfb") || !testing::Installed("xdotool")) GTEST_SKIP() << "needs Xvfb and xdotool";
     testing::TempFolder data;
-    setenv("DISPLAY", Display.c_str(), 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     // Under the sanitizers the X server's GL and D-Bus client libraries keep allocations
     // to the end of the process; leaks of our own code are checked by every other test.
     const char* asan = getenv("ASAN_OPTIONS");
     setenv("ASAN_OPTIONS", (std::string(asan ? asan : "") + ":detect_leaks=0").c_str(), 1);
-    ChildProcess xvfb({"Xvfb", Display, "-screen", "0", "540x960x24", "-nolisten", "tcp"});
-    ASSERT_TRUE(WaitFor([] { return Shell("xdpyinfo >/dev/null 2>&1") == 0; }, 10s));
-    ChildProcess game({Launcher.string(), "--data-dir", data.path().string(), "--window", "540x960"});
+    const testing::VirtualDisplay display;
+    ASSERT_TRUE(display.ready()) << "Xvfb started";
+    testing::Process game({Launcher.string(), "--data-dir", data.path().string(), "--window", "540x960"});
     ASSERT_TRUE(game.running());
     ASSERT_EQ(Shell("xdotool search --sync --name Bakehouse windowmove 0 0 >/dev/null"), 0);
 

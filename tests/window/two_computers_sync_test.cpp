@@ -32,7 +32,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-using testing::ChildProcess;
+using testing::Process;
 using testing::WaitFor;
 
 const fs::path Launcher = fs::path(BAKEHOUSE_BINARY_DIR) / "bakehouse";
@@ -127,7 +127,7 @@ struct Computer {
     fs::path home, cloud, data, syncthingLog;
     std::string id;
     int port = 0;
-    std::unique_ptr<ChildProcess> syncthing;
+    std::unique_ptr<Process> syncthing;
 
     Computer(const fs::path& root, std::string name) : label(std::move(name)) {
         home = root / ("syncthing-" + label);
@@ -192,18 +192,18 @@ struct Computer {
     }
 
     void StartSyncthing() {
-        syncthing = std::make_unique<ChildProcess>(
+        syncthing = std::make_unique<Process>(
             std::vector<std::string>{"syncthing", "serve", "--home=" + home.string(), "--no-browser", "--no-restart",
                                      "--no-upgrade"},
-            syncthingLog);
+            -1, syncthingLog);
     }
     void StopSyncthing() { syncthing.reset(); }
 
-    std::unique_ptr<ChildProcess> StartGame(double seconds) const {
-        return std::make_unique<ChildProcess>(
+    std::unique_ptr<Process> StartGame(double seconds) const {
+        return std::make_unique<Process>(
             std::vector<std::string>{Launcher.string(), "--data-dir", data.string(), "--cloud-dir", cloud.string(),
                                      "--run-for", std::to_string(seconds)},
-            data.parent_path() / ("game-" + label + ".log"));
+            -1, data.parent_path() / ("game-" + label + ".log"));
     }
     // Plays for `seconds` and quits; false when the game did not end well in time.
     bool Play(double seconds) const {

@@ -74,12 +74,14 @@ bool OpenVideo(bool mayRunOffscreen) {
     return false;
 }
 
+// Empty, with the reason logged, when there is none: a save in a shared folder could be
+// lost or read by another user.
 std::filesystem::path PreferenceFolder() {
     char* folder = SDL_GetPrefPath("", "bakehouse");
     if (!folder) {
-        Log::Warning(std::string("No per-user folder (") + SDL_GetError() + "); the game keeps its data in " +
-                     DataFolder::Path().string());
-        return DataFolder::Path();
+        Log::Error(std::string("No per-user folder to keep the save in (") + SDL_GetError() +
+                   "): set HOME, or start the game with --data-dir FOLDER.");
+        return {};
     }
     std::filesystem::path path(folder);
     SDL_free(folder);
@@ -326,7 +328,9 @@ int Run(const RunOptions& options) {
         Log::Error(std::string("SDL_ttf did not start: ") + TTF_GetError());
         return 1;
     }
-    DataFolder::Set(options.dataFolder.empty() ? PreferenceFolder() : options.dataFolder);
+    const std::filesystem::path dataFolder = options.dataFolder.empty() ? PreferenceFolder() : options.dataFolder;
+    if (dataFolder.empty()) return 1;
+    DataFolder::Set(dataFolder);
 
     const bool offscreen = Offscreen();
     const SDL_Point fitted = offscreen ? SDL_Point{540, 960} : FittedWindowSize();
