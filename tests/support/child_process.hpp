@@ -6,7 +6,6 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -20,8 +19,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-extern char** environ;
 
 namespace bakehouse::testing {
 
@@ -51,21 +48,32 @@ public:
         std::vector<char*> argv;
         for (std::string& argument : arguments) argv.push_back(argument.data());
         argv.push_back(nullptr);
-        posix_spawnattr_t attributes;
-        posix_spawnattr_init(&attributes);
-        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
-        posix_spawnattr_setpgroup(&attributes, 0);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        if (keepOpen >= 0) posix_spawn_file_actions_adddup2(&actions, keepOpen, keepOpen);
-        if (!output.empty()) {
-            posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(), O_WRONLY | O_CREAT | O_APPEND,
-                                             0644);
-            posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+        // A pipe that closes on exec: the child writes to it only when exec failed.
+        int execFailed[2];
+        if (pipe2(execFailed, O_CLOEXEC) != 0) return;
+        const pid_t parent = getpid();
+        pid_ = fork();
+        if (pid_ == 0) {
+            // The child: only calls that are safe between fork and exec. It is killed when
+            // the test process dies, however that happens (a crash, ctest's timeout), so
+            // nothing the test started outlives the test.
+            close(execFailed[0]);
+            setpgid(0, 0);
+            if (prctl(PR_SET_PDEATHSIG, SIGKILL) == 0 && getppid() == parent &&
+                (keepOpen < 0 || fcntl(keepOpen, F_SETFD, 0) == 0) && RedirectOutput(output))
+                execvp(argv[0], argv.data());
+            const char failed = 1;
+            [[maybe_unused]] const auto written = write(execFailed[1], &failed, 1);
+            _exit(127);
         }
-        if (posix_spawnp(&pid_, argv[0], &actions, &attributes, argv.data(), environ) != 0) pid_ = 0;
-        posix_spawn_file_actions_destroy(&actions);
-        posix_spawnattr_destroy(&attributes);
+        close(execFailed[1]);
+        char failed = 0;
+        if (pid_ > 0 && read(execFailed[0], &failed, 1) == 1) {
+            waitpid(pid_, nullptr, 0);
+            pid_ = 0;
+        }
+        if (pid_ < 0) pid_ = 0;
+        close(execFailed[0]);
     }
     Process(const Process&) = delete;
     Process& operator=(const Process&) = delete;
@@ -98,6 +106,13 @@ public:
     }
 
 private:
+    // In the child: its output and errors go to the end of `output`, when one is named.
+    static bool RedirectOutput(const std::filesystem::path& output) {
+        if (output.empty()) return true;
+        const int file = open(output.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+        return file >= 0 && dup2(file, STDOUT_FILENO) >= 0 && dup2(file, STDERR_FILENO) >= 0;
+    }
+
     // Reaps what of the group has ended; true once nothing of it is left.
     bool ReapedAll() {
         for (;;) {

@@ -191,9 +191,11 @@ struct Computer {
                "</configuration>\n";
     }
 
+    // Without its monitor (STMONITORED), Syncthing is one process, the test's own child,
+    // which dies with the test process whatever ends that.
     void StartSyncthing() {
         syncthing = std::make_unique<Process>(
-            std::vector<std::string>{"syncthing", "serve", "--home=" + home.string(), "--no-browser", "--no-restart",
+            std::vector<std::string>{"env", "STMONITORED=yes", "syncthing", "serve", "--home=" + home.string(), "--no-browser", "--no-restart",
                                      "--no-upgrade"},
             -1, syncthingLog);
     }
