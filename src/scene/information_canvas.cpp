@@ -49,6 +49,10 @@ constexpr Section Sections[] = {
      "When the x2 pill beside the cookie is ready, tap it for fifteen minutes of double production, dough, "
      "taps or experience, drawn at random. Back from a break, you find half of what the bakery would have "
      "made while you were away, and you may double it once."},
+    {"CloudFolderHelp", "Playing on several computers",
+     "Point --cloud-dir, or the cloud folder in the game's data folder, at a folder that a sync tool such "
+     "as Syncthing shares between them. The copy with the most play wins, and a copy the sync tool kept "
+     "from a clash is kept aside, never lost."},
     {"WhatsNew", "What's new in version " BAKEHOUSE_VERSION,
      "Prices cost exactly what their buttons read. Long numbers shrink to fit their boxes, and the numbers "
      "that float up from the cookie are bigger and outlined. The shop shows its page as a light tab and "

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/platform.hpp"
+#include "services/cloud_conflicts.hpp"
 #include "services/main_thread.hpp"
 #include "state/durable_file.hpp"
 #include "state/serialization_manager.hpp"
@@ -24,9 +25,6 @@ struct LocalGameServicesClient::Session {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr std::string_view kSavedGameExtension = ".save";
-constexpr std::string_view kDescriptionExtension = ".description";
 
 // Remembers a sign-out on this device, whatever cloud folder is used.
 fs::path SignedOutMarker() { return engine::DataFolder::Path() / "signed-out"; }
@@ -91,9 +89,10 @@ void LocalGameServicesClient::SignOut() {
 }
 
 void LocalGameServicesClient::OpenWithAutomaticConflictResolution(const std::string& name, DataSource,
-                                                                   ConflictResolutionStrategy, OpenCallback done) {
-    // One file holds the one copy, so there is never a conflict to resolve, and the folder
-    // is both the cache and the network.
+                                                                   ConflictResolutionStrategy strategy,
+                                                                   OpenCallback done) {
+    // The folder is both the cache and the network. Diverging copies exist only where a
+    // sync tool shares the folder between computers, and are settled here.
     RequestStatus status = RequestStatus::Success;
     SavedGameHandle game;
     if (!session_->authenticated) {
@@ -104,6 +103,7 @@ void LocalGameServicesClient::OpenWithAutomaticConflictResolution(const std::str
     } else if (!IsPlainName(name)) {
         status = RequestStatus::BadInputError;
     } else {
+        ResolveConflictCopies(CloudFolder(), name, strategy);
         std::string description;
         const FileContent stored =
             ReadWholeFile(CloudFolder() / (name + std::string(kDescriptionExtension)), 64 * 1024);
@@ -143,9 +143,10 @@ void LocalGameServicesClient::CommitUpdate(const SavedGameHandle& game, const Sa
     } else if (session_->authenticated) {
         const fs::path folder = CloudFolder();
         std::string error;
-        const bool written = ReplaceFileDurably(folder / (game->name + std::string(kSavedGameExtension)), bytes, &error) &&
-                             ReplaceFileDurably(folder / (game->name + std::string(kDescriptionExtension)),
-                                                TextBytes(update.description), &error);
+        // The description first: whoever reads the new save finds its description too.
+        const bool written = ReplaceFileDurably(folder / (game->name + std::string(kDescriptionExtension)),
+                                                TextBytes(update.description), &error) &&
+                             ReplaceFileDurably(folder / (game->name + std::string(kSavedGameExtension)), bytes, &error);
         status = written ? RequestStatus::Success : RequestStatus::InternalError;
         if (written)
             committed = std::make_shared<SavedGame>(SavedGame{game->name, update.description});

@@ -84,15 +84,17 @@ bool WriteAll(int fd, std::span<const std::uint8_t> bytes, int* errorNumber) {
     return true;
 }
 
-// "<file>.tmp-<process>-<write>": every write of every running copy has a name of its own,
-// so one copy's write can never truncate or rename another's half-written file.
+// Marks the temporary names: ".syncthing.<file>.bakehouse.tmp-<process>-<write>".
 constexpr std::string_view kTemporaryMark = ".tmp-";
 
+// Every write of every running copy has a name of its own, so one copy's write can never
+// truncate or rename another's half-written file. It is also a name sync tools leave alone: Syncthing never scans a name that begins ".syncthing.", so a
+// synced folder never carries a half-written file to another computer; ".bakehouse" keeps
+// it apart from the name Syncthing itself writes this file under.
 fs::path TemporaryNameFor(const fs::path& path) {
     static std::atomic<unsigned long> writes{0};
-    fs::path temporary = path;
-    temporary += std::string(kTemporaryMark) + std::to_string(::getpid()) + "-" + std::to_string(++writes);
-    return temporary;
+    return FolderOf(path) / (".syncthing." + path.filename().string() + ".bakehouse" + std::string(kTemporaryMark) +
+                             std::to_string(::getpid()) + "-" + std::to_string(++writes));
 }
 
 bool WriteAndSync(const fs::path& path, std::span<const std::uint8_t> bytes, std::string* error) {

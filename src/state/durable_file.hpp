@@ -1,8 +1,9 @@
 #pragma once
 // Whole-file storage that survives crashes: a file is replaced by writing a temporary
-// file beside it, flushing it to disk, renaming it over the old one and flushing the
-// folder, so a crash, a kill or a full disk at any moment leaves either the old or the
-// new content whole. The local save and the local cloud copy both keep their files so.
+// file beside it (a dot-file that sync tools ignore), flushing it to disk, renaming it
+// over the old one and flushing the folder, so a crash, a kill or a full disk at any
+// moment leaves either the old or the new content whole. The local save and the local
+// cloud copy both keep their files so.
 
 #include <cstddef>
 #include <cstdint>

@@ -1,9 +1,12 @@
 #include "services/local_game_services_client.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 #include <fstream>
 
+#include "state/save_codec.hpp"
 #include "support/scene_fixture.hpp"
 
 namespace bakehouse {
@@ -148,6 +151,60 @@ TEST_F(LocalClientTest, RequestsFailWithAStatusWhenTheyCannotBeServed) {
     disabled.Activate({.enableSavedGames = false});
     ASSERT_TRUE(SignIn(disabled, SignInKind::Automatic));
     EXPECT_EQ(Open(disabled, "Dunkary").first, RequestStatus::InternalError);
+}
+
+TEST_F(LocalClientTest, OpeningTheSavedGameSettlesTheCopiesASyncToolLeft) {
+    LocalGameServicesClient client(cloudFolder.path());
+    client.Activate(SavedGamesOn());
+    ASSERT_TRUE(SignIn(client, SignInKind::Automatic));
+    SaveData shorter;
+    shorter.playTimeLocal = 60;
+    ASSERT_EQ(Commit(client, Open(client, "Dunkary").second, "Last save : shorter", EncodeSaveData(shorter)),
+              RequestStatus::Success);
+    // The other computer's game, which Syncthing kept beside ours.
+    SaveData longer;
+    longer.playTimeLocal = 90;
+    const std::string copy = "Dunkary.sync-conflict-20261224-183000-ABCDEF7";
+    std::ofstream(cloudFolder.path() / (copy + ".save"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(EncodeSaveData(longer).data()),
+               static_cast<std::streamsize>(EncodeSaveData(longer).size()));
+    std::ofstream(cloudFolder.path() / (copy + ".description")) << "Last save : longer";
+
+    const auto [opened, game] = Open(client, "Dunkary");
+    ASSERT_EQ(opened, RequestStatus::Success);
+    EXPECT_EQ(game->description, "Last save : longer");
+    const auto read = DecodeSaveData(Read(client, game).second);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->playTimeLocal, 90);
+    EXPECT_EQ(Content(cloudFolder.path() / "conflicts" / "Dunkary.description"), "Last save : shorter");
+    EXPECT_FALSE(fs::exists(cloudFolder.path() / (copy + ".save")));
+}
+
+// What a sync tool watching the folder sees of a commit: only names it ignores are ever
+// written to, and the description reaches its name before the save does.
+TEST_F(LocalClientTest, ACommitWritesTheDescriptionFirstAndHalfWrittenFilesOnlyUnderIgnoredNames) {
+    LocalGameServicesClient client(cloudFolder.path());
+    client.Activate(SavedGamesOn());
+    ASSERT_TRUE(SignIn(client, SignInKind::Automatic));
+    const SavedGameHandle game = Open(client, "Dunkary").second;
+    ASSERT_EQ(Commit(client, game, "first", {1}), RequestStatus::Success);
+
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, cloudFolder.path().c_str(), IN_CREATE | IN_MODIFY | IN_MOVED_TO), 0);
+    ASSERT_EQ(Commit(client, game, "second", {1, 2}), RequestStatus::Success);
+    std::vector<std::string> writtenTo;
+    std::vector<std::string> arrived;
+    alignas(inotify_event) char buffer[8192];
+    for (ssize_t got; (got = read(watch, buffer, sizeof buffer)) > 0;)
+        for (char* at = buffer; at < buffer + got;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(at);
+            (event->mask & IN_MOVED_TO ? arrived : writtenTo).push_back(event->len ? event->name : "");
+            at += sizeof(inotify_event) + event->len;
+        }
+    close(watch);
+    for (const std::string& name : writtenTo) EXPECT_TRUE(name.starts_with(".syncthing.")) << name;
+    EXPECT_EQ(arrived, (std::vector<std::string>{"Dunkary.description", "Dunkary.save"}));
 }
 
 }  // namespace

@@ -1,0 +1,39 @@
+#pragma once
+// Copies of the cloud saved game that a sync tool leaves beside it when two computers
+// changed it while apart: Syncthing's "Dunkary.sync-conflict-20261224-183000-ABCDEFG.save",
+// Nextcloud's "Dunkary (conflicted copy 2026-12-24 183000).save", Dropbox's
+// "Dunkary (Ann's conflicted copy 2026-12-24).save", each with its description beside it
+// under the same pattern. Opening the saved game settles them: the winning game becomes
+// the saved game, and every copy, with the saved game it replaced, moves into the
+// "conflicts" folder inside the cloud folder, where the player can still find it. Nothing
+// is deleted.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "services/game_services_client.hpp"
+
+namespace bakehouse {
+
+// A saved game "<name>" is the file "<name>.save" with its description in "<name>.description".
+inline constexpr std::string_view kSavedGameExtension = ".save";
+inline constexpr std::string_view kDescriptionExtension = ".description";
+// Inside the cloud folder: the copies that lost.
+inline constexpr std::string_view kConflictsFolder = "conflicts";
+
+// When `fileName` is a sync tool's conflict copy of "<name><extension>", what the tool put
+// between the two (".sync-conflict-20261224-183000-ABCDEFG", " (conflicted copy ...)").
+std::optional<std::string> ConflictCopyMarker(std::string_view fileName, std::string_view name,
+                                              std::string_view extension);
+
+// Settles the conflict copies of saved game `name` in `folder`. Under UseLongestPlaytime
+// the game with the longest play time wins, ties going to the newest save; under
+// UseMostRecentlySaved the newest save wins, ties going to the longest play. A copy that
+// is not a regular file or does not read as a save takes no part and stays where it is,
+// with a log line. Other strategies leave the copies where they are.
+void ResolveConflictCopies(const std::filesystem::path& folder, const std::string& name,
+                           ConflictResolutionStrategy strategy);
+
+}  // namespace bakehouse

@@ -1,0 +1,225 @@
+#include "services/cloud_conflicts.hpp"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <fstream>
+#include <limits>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "state/durable_file.hpp"
+#include "state/save_codec.hpp"
+#include "support/scene_fixture.hpp"
+
+namespace bakehouse {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(ConflictCopyNames, AreTheSyncToolsPatternsForThisGameOnly) {
+    struct Case {
+        const char* fileName;
+        std::string_view extension;
+        std::optional<std::string> marker;
+    };
+    const Case cases[] = {
+        {"Dunkary.sync-conflict-20261224-183000-ABCDEF7.save", ".save", ".sync-conflict-20261224-183000-ABCDEF7"},
+        {"Dunkary.sync-conflict-20261224-183000-ABCDEF7.description", ".description",
+         ".sync-conflict-20261224-183000-ABCDEF7"},
+        {"Dunkary.sync-conflict-20150101-000000.save", ".save", ".sync-conflict-20150101-000000"},  // older Syncthing
+        {"Dunkary (conflicted copy 2026-12-24 183000).save", ".save", " (conflicted copy 2026-12-24 183000)"},
+        {"Dunkary (Ann's conflicted copy 2026-12-24).save", ".save", " (Ann's conflicted copy 2026-12-24)"},
+        {"Dunkary (Ann's conflicted copy 2026-12-24 (1)).save", ".save", " (Ann's conflicted copy 2026-12-24 (1))"},
+        {"Dunkary.save", ".save", std::nullopt},
+        {"Dunkary.description", ".save", std::nullopt},
+        {"Dunkary.sync-conflict-20261224-183000-ABCDEF7.save", ".description", std::nullopt},
+        {"Dunkary2.sync-conflict-20261224-183000-ABCDEF7.save", ".save", std::nullopt},  // another game
+        {"Dunkary.sync-conflict-2026-12-24.save", ".save", std::nullopt},
+        {"Dunkary.sync-conflict-20261224-183000-.save", ".save", std::nullopt},
+        {"Dunkary.sync-conflict-20261224-183000-ABCDEF7.save.bakehouse.tmp", ".save", std::nullopt},
+        {".syncthing.Dunkary.save.bakehouse.tmp", ".save", std::nullopt},
+        {"Dunkary (copy).save", ".save", std::nullopt},
+        {"Dunkary conflicted copy.save", ".save", std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ConflictCopyMarker(c.fileName, "Dunkary", c.extension), c.marker) << c.fileName;
+}
+
+// A cloud folder holding copies of the saved game "Dunkary", with the log captured and
+// the wall clock in a known zone.
+class CloudConflictsTest : public testing::SceneFixture {
+protected:
+    testing::TempFolder cloud;
+    const fs::path folder = cloud.path();
+
+    static constexpr const char* kSyncthingCopy = "Dunkary.sync-conflict-20261224-183000-ABCDEF7";
+    static constexpr const char* kNextcloudCopy = "Dunkary (conflicted copy 2026-12-24 190000)";
+
+    // Writes the copy `stem`: its save with this play time and save time (CookieCount tells
+    // it apart), and its description unless none is given.
+    void Write(const std::string& stem, double playTime, int savedAt, std::optional<std::string> description) {
+        SaveData record;
+        record.CookieCount = playTime * 10 + savedAt % 10;
+        record.playTimeLocal = playTime;
+        record.LastSavedTime = savedAt;
+        ASSERT_TRUE(ReplaceFileDurably(folder / (stem + ".save"), EncodeSaveData(record)));
+        if (description) WriteText(folder / (stem + ".description"), *description);
+    }
+    static void WriteText(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+    static std::string Text(const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+    // The play time of the save at `path`, or -1 when there is none.
+    static double PlayTime(const fs::path& path) {
+        const FileContent content = ReadWholeFile(path, 1 << 20);
+        const auto record = content.outcome == FileContent::Outcome::Read ? DecodeSaveData(content.bytes) : nullptr;
+        return record ? record->playTimeLocal : -1;
+    }
+    static std::vector<std::string> Names(const fs::path& in) {
+        std::vector<std::string> names;
+        std::error_code ignored;
+        for (const auto& entry : fs::directory_iterator(in, ignored)) names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    bool Logged(const std::string& part) const {
+        return std::any_of(log.entries().begin(), log.entries().end(),
+                           [&](const engine::Log::Entry& entry) { return entry.line.find(part) != std::string::npos; });
+    }
+    void Resolve(ConflictResolutionStrategy strategy = ConflictResolutionStrategy::UseLongestPlaytime) {
+        ResolveConflictCopies(folder, "Dunkary", strategy);
+    }
+};
+
+TEST_F(CloudConflictsTest, TheLongestGameBecomesTheSavedGameAndEveryCopyMovesIntoConflicts) {
+    Write("Dunkary", 100, 1798000300, "Last save : main");
+    Write(kSyncthingCopy, 300, 1798000100, "Last save : syncthing");
+    Write(kNextcloudCopy, 200, 1798000200, "Last save : nextcloud");
+    Resolve();
+
+    EXPECT_EQ(PlayTime(folder / "Dunkary.save"), 300);
+    EXPECT_EQ(Text(folder / "Dunkary.description"), "Last save : syncthing");
+    EXPECT_EQ(Names(folder), (std::vector<std::string>{"Dunkary.description", "Dunkary.save", "conflicts"}));
+    // Each game is there whole, with its own description, the winner's too: the next
+    // commit replaces the saved game with the game in play.
+    const fs::path conflicts = folder / "conflicts";
+    EXPECT_EQ(PlayTime(conflicts / "Dunkary.save"), 100);
+    EXPECT_EQ(Text(conflicts / "Dunkary.description"), "Last save : main");
+    EXPECT_EQ(PlayTime(conflicts / (std::string(kNextcloudCopy) + ".save")), 200);
+    EXPECT_EQ(Text(conflicts / (std::string(kNextcloudCopy) + ".description")), "Last save : nextcloud");
+    EXPECT_EQ(PlayTime(conflicts / (std::string(kSyncthingCopy) + ".save")), 300);
+    EXPECT_EQ(Names(conflicts).size(), 6u);
+
+    // Settled: the next open changes nothing.
+    Resolve();
+    EXPECT_EQ(Names(conflicts).size(), 6u);
+    EXPECT_EQ(PlayTime(folder / "Dunkary.save"), 300);
+}
+
+TEST_F(CloudConflictsTest, ADescriptionThatSyncthingStampedASecondApartStillFollowsItsSave) {
+    Write("Dunkary", 100, 1798000300, "main");
+    Write("Dunkary.sync-conflict-20261224-183000-ABCDEF7", 300, 1798000100, std::nullopt);
+    WriteText(folder / "Dunkary.sync-conflict-20261224-182959-ABCDEF7.description", "syncthing");
+    WriteText(folder / "Dunkary.sync-conflict-20261224-183000-OTHERID.description", "another device's");
+    Resolve();
+
+    EXPECT_EQ(Text(folder / "Dunkary.description"), "syncthing");
+    EXPECT_EQ(Names(folder), (std::vector<std::string>{"Dunkary.description", "Dunkary.save", "conflicts"}));
+    EXPECT_EQ(Text(folder / "conflicts" / "Dunkary.sync-conflict-20261224-183000-OTHERID.description"),
+              "another device's");
+}
+
+TEST_F(CloudConflictsTest, TiesGoToTheNewestSaveThenToTheSavedGame) {
+    using enum ConflictResolutionStrategy;
+    struct Case {
+        ConflictResolutionStrategy strategy;
+        double mainPlay;
+        int mainSaved;
+        double copyPlay;
+        int copySaved;
+        bool copyWins;
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const Case cases[] = {
+        {UseLongestPlaytime, 100, 1798000100, 100.1, 1798000000, true},
+        {UseLongestPlaytime, 100, 1798000100, 100, 1798000101, true},
+        {UseLongestPlaytime, 100, 1798000100, 100, 1798000099, false},
+        {UseLongestPlaytime, 100, 1798000100, 100, 1798000100, false},  // a full tie keeps the saved game
+        {UseLongestPlaytime, 100, 1798000100, nan, 1798000200, false},  // a damaged play time never wins
+        {UseLongestPlaytime, nan, 1798000100, 1, 1798000000, true},
+        {UseLongestPlaytime, 100, 1798000100, -5, 1798000200, false},
+        {UseMostRecentlySaved, 100, 1798000100, 50, 1798000101, true},
+        {UseMostRecentlySaved, 100, 1798000100, 150, 1798000099, false},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(folder / "conflicts");
+        Write("Dunkary", c.mainPlay, c.mainSaved, "main");
+        Write(kSyncthingCopy, c.copyPlay, c.copySaved, "copy");
+        Resolve(c.strategy);
+        const std::string label = std::to_string(c.mainPlay) + "/" + std::to_string(c.mainSaved) + " against " +
+                                  std::to_string(c.copyPlay) + "/" + std::to_string(c.copySaved);
+        EXPECT_EQ(Text(folder / "Dunkary.description"), c.copyWins ? "copy" : "main") << label;
+        EXPECT_EQ(Text(folder / "conflicts" / (c.copyWins ? "Dunkary.description"
+                                                           : std::string(kSyncthingCopy) + ".description")),
+                  c.copyWins ? "main" : "copy")
+            << label;
+        EXPECT_FALSE(fs::exists(folder / (std::string(kSyncthingCopy) + ".save"))) << label;
+    }
+}
+
+TEST_F(CloudConflictsTest, CopiesThatAreNoSavesStayWhereTheyAreAndAreLogged) {
+    Write("Dunkary", 100, 1798000100, "main");
+    Write(kNextcloudCopy, 200, 1798000200, "nextcloud");
+    const std::string garbage = "Dunkary.sync-conflict-20261224-183000-GARBAGE";
+    const std::string pipe = "Dunkary.sync-conflict-20261224-183001-PIPE";
+    const std::string directory = "Dunkary.sync-conflict-20261224-183002-FOLDER";
+    const std::string link = "Dunkary.sync-conflict-20261224-183003-LINK";
+    WriteText(folder / (garbage + ".save"), "not a save at all");
+    WriteText(folder / (garbage + ".description"), "garbage");
+    // Opening a FIFO for reading would wait for a writer forever.
+    ASSERT_EQ(::mkfifo((folder / (pipe + ".save")).c_str(), 0644), 0);
+    fs::create_directory(folder / (directory + ".save"));
+    fs::create_symlink(folder / (std::string(kNextcloudCopy) + ".save"), folder / (link + ".save"));
+    Resolve();
+
+    EXPECT_EQ(PlayTime(folder / "Dunkary.save"), 200);
+    EXPECT_EQ(Text(folder / "Dunkary.description"), "nextcloud");
+    for (const std::string& stem : {garbage, pipe, directory, link}) {
+        EXPECT_TRUE(fs::exists(fs::symlink_status(folder / (stem + ".save")))) << stem;
+        EXPECT_TRUE(Logged(stem + ".save")) << stem;
+    }
+    EXPECT_EQ(Text(folder / (garbage + ".description")), "garbage");
+    EXPECT_EQ(PlayTime(folder / "conflicts" / "Dunkary.save"), 100);
+}
+
+TEST_F(CloudConflictsTest, AnUnreadableSavedGameIsKeptWhenACopyReplacesIt) {
+    WriteText(folder / "Dunkary.save", "damaged");
+    Write(kSyncthingCopy, 50, 1798000000, std::nullopt);  // its description never arrived
+    Resolve();
+
+    EXPECT_EQ(PlayTime(folder / "Dunkary.save"), 50);
+    // 1798000000 is 2026-12-23 04:26:40 UTC; the fixture's local time is UTC.
+    EXPECT_EQ(Text(folder / "Dunkary.description"), "Last save : 12/23/2026 4:26:40 AM");
+    EXPECT_EQ(Text(folder / "conflicts" / "Dunkary.save"), "damaged");
+    EXPECT_TRUE(Logged("does not read as a saved game"));
+}
+
+TEST_F(CloudConflictsTest, StrayDescriptionCopiesMoveAndCopiesAreLeftAloneWhereThePlayerChooses) {
+    Write("Dunkary", 100, 1798000100, "main");
+    WriteText(folder / (std::string(kSyncthingCopy) + ".description"), "stray");
+    Resolve();
+    EXPECT_EQ(Text(folder / "conflicts" / (std::string(kSyncthingCopy) + ".description")), "stray");
+    EXPECT_EQ(Text(folder / "Dunkary.description"), "main");
+
+    Write(kNextcloudCopy, 200, 1798000200, "nextcloud");
+    Resolve(ConflictResolutionStrategy::UseUnmerged);
+    EXPECT_EQ(PlayTime(folder / "Dunkary.save"), 100);
+    EXPECT_TRUE(fs::exists(folder / (std::string(kNextcloudCopy) + ".save")));
+}
+
+}  // namespace
+}  // namespace bakehouse
