@@ -51,8 +51,8 @@ constexpr Section Sections[] = {
      "made while you were away, and you may double it once."},
     {"CloudFolderHelp", "Playing on several computers",
      "Point --cloud-dir, or the cloud folder in the game's data folder, at a folder that a sync tool such "
-     "as Syncthing shares between them. The copy with the most play wins, and a copy the sync tool kept "
-     "from a clash is kept aside, never lost."},
+     "as Syncthing shares between them. When the sync tool keeps two copies after a clash, the game plays "
+     "on with the one played longest and moves the other into the cloud folder's conflicts folder."},
     {"WhatsNew", "What's new in version " BAKEHOUSE_VERSION,
      "Prices cost exactly what their buttons read. Long numbers shrink to fit their boxes, and the numbers "
      "that float up from the cookie are bigger and outlined. The shop shows its page as a light tab and "

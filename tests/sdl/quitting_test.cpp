@@ -4,6 +4,7 @@
 #include <signal.h>
 
 #include "engine/platform.hpp"
+#include "support/fake_clocks.hpp"
 
 namespace engine::sdl {
 namespace {

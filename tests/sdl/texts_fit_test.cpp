@@ -65,9 +65,10 @@ protected:
         ++elisions;
         EXPECT_TRUE(BeyondTheLastSuffix(text.text)) << "only amounts past the last suffix lose digits: " << context;
         // The first digit and everything from the decimal point on stay.
-        const std::size_t first = text.text.find_first_of("0123456789");
-        const std::string tail = text.text.substr(text.text.find('.', first));
-        EXPECT_EQ(fitted.text.substr(0, first + 1), text.text.substr(0, first + 1)) << context;
+        const std::string& shown = text.text;
+        const std::size_t first = shown.find_first_of("0123456789");
+        const std::string tail = shown.substr(shown.find('.', first));
+        EXPECT_EQ(fitted.text.substr(0, first + 1), shown.substr(0, first + 1)) << context;
         EXPECT_TRUE(fitted.text.ends_with(tail)) << context;
     }
     void ExpectAllFit(const char* root, const std::string& where) {
@@ -178,7 +179,7 @@ TEST_F(TextsFitTest, TheSelectedTabIsALightPillAndUnaffordableButtonsAreGrey) {
 // What the back-end lays over a button's face: its image's colour times its tint.
 engine::Color DrawnColour(const engine::Button& button) {
     const engine::Image* face = button.gameObject().GetComponent<engine::Image>();
-    const engine::Color image = face ? face->color : ui::palette::White;
+    const engine::Color image = face ? engine::Color(face->color) : ui::palette::White;
     const engine::Color tint = button.interactable ? button.normalColor : button.disabledColor;
     return {image.r * tint.r, image.g * tint.g, image.b * tint.b, image.a * tint.a};
 }

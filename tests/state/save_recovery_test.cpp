@@ -16,6 +16,7 @@
 #include "state/durable_file.hpp"
 #include "state/save_codec.hpp"
 #include "state/serialization_manager.hpp"
+#include "support/fake_clocks.hpp"
 #include "support/sample_record.hpp"
 #include "support/save_bytes.hpp"
 #include "support/temp_folder.hpp"

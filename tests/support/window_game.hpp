@@ -31,17 +31,6 @@ inline std::string ShellOutput(const std::string& command) {
     return output;
 }
 
-// Polls `ready` every 100 ms for at most `limit`: the game runs in real time here, and
-// the limits are generous for a machine busy with other tests.
-template <typename Ready>
-bool WaitFor(Ready ready, std::chrono::milliseconds limit) {
-    using namespace std::chrono_literals;
-    for (auto end = std::chrono::steady_clock::now() + limit; std::chrono::steady_clock::now() < end;
-         std::this_thread::sleep_for(100ms))
-        if (ready()) return true;
-    return ready();
-}
-
 // A virtual display of `screen` for the test, with a sound driver that plays nothing;
 // skipped where Xvfb or xdotool is missing.
 class WindowTest : public ::testing::Test {
