@@ -195,6 +195,7 @@ TEST_F(SettingsScene, BadImportTextsSayWhatIsWrongAndChangeNothing) {
         {"a 100 MB paste", std::string(100u << 20, 'B'), "This text is far too long to be a save."},
     };
     OpenThePage();
+    const std::vector<fs::path> savesBefore = FilesIn(dataFolder.path() / "saves");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         engine::Desktop::SetClipboardText(c.text);
@@ -206,7 +207,7 @@ TEST_F(SettingsScene, BadImportTextsSayWhatIsWrongAndChangeNothing) {
         EXPECT_EQ(Status(), c.problem);
         EXPECT_EQ(SaveFileBytes(), saved);
         EXPECT_EQ(SaveData::current().CookieCount, cookies);
-        EXPECT_EQ(FilesIn(dataFolder.path() / "saves"), std::vector<fs::path>{"Save.save"});
+        EXPECT_EQ(FilesIn(dataFolder.path() / "saves"), savesBefore);
     }
 }
 

@@ -89,6 +89,7 @@ TEST_P(BackgroundSaveTest, SavesBothCopiesAtOnce) {
     Saved saved;
     engine::sdl::RunOptions run;
     run.dataFolder = data.path();
+    run.assetFolder = BAKEHOUSE_ASSETS_DIR;
     run.runForSeconds = 4;  // the autosaves fall at 0 and 5 s
     run.build = [&](engine::Scene& scene) {
         BuildScene(scene);

@@ -20,6 +20,7 @@
 #include "state/serialization_manager.hpp"
 #include "support/sample_record.hpp"
 #include "support/scene_fixture.hpp"
+#include "support/save_bytes.hpp"
 #include "support/temp_folder.hpp"
 
 namespace bakehouse {
@@ -99,8 +100,7 @@ TEST_F(SdlDesktopTest, ExportThenImportOnAnotherDataFolderKeepsEveryMember) {
     away.OnClick_Import();
     ASSERT_TRUE(away.IsImportWaiting());
     away.OnClick_Import();
-    const auto arrived =
-        DecodeSaveData(ReadWholeFile(other.path() / "saves" / "Save.save", SerializationManager::kLargestSaveBytes).bytes);
+    const auto arrived = testing::ReadSave(other.path() / "saves" / "Save.save");
     ASSERT_TRUE(arrived);
     // Saved at once on arrival, so only its save stamps are new.
     exported->LastSavedTime = arrived->LastSavedTime;

@@ -23,10 +23,13 @@
 #include "state/save_codec.hpp"
 #include "state/serialization_manager.hpp"
 #include "support/sample_record.hpp"
+#include "support/save_bytes.hpp"
 #include "support/temp_folder.hpp"
 
 namespace bakehouse {
 namespace {
+
+using testing::ReadSave;
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -39,11 +42,6 @@ std::string FileText(const fs::path& path) {
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
-}
-
-std::shared_ptr<SaveData> ReadSave(const fs::path& path) {
-    const FileContent file = ReadWholeFile(path, SerializationManager::kLargestSaveBytes);
-    return file.outcome == FileContent::Outcome::Read ? DecodeSaveData(file.bytes) : nullptr;
 }
 
 // The game as a child process, offscreen and silent; killed outright if a test leaves it
@@ -184,11 +182,10 @@ TEST_F(LauncherSaveTest, AFifoWhereTheCloudCopyShouldBeNeitherHangsTheStartNorHo
 TEST_F(LauncherSaveTest, TwoDevicesSharingOneCloudFolderPlayOnWhereTheOtherLeftOff) {
     const fs::path phone = scratch.path() / "phone";
     const fs::path tablet = scratch.path() / "tablet";
-    engine::DataFolder::Set(phone);
     auto played = testing::PlayedRecord(1);
     played->NumberOfShare = 17;
     played->playTimeLocal = 1000;
-    ASSERT_TRUE(SerializationManager::Save("Save", *played));
+    ASSERT_TRUE(testing::PlantSave(phone, *played));
     const auto run = [&](const fs::path& device, const char* seconds) {
         Game game(device, cloud, {"--run-for", seconds});
         EXPECT_EQ(game.Ended(30s), 0) << game.Log();

@@ -38,14 +38,15 @@ struct Outcome {
     std::string output;
 };
 
-// Starts the launcher with no display, a silent sound driver and `environment` set (env's
-// own options such as "-u NAME" first).
+// Starts the launcher with no display and `environment` set (env's own options such as
+// "-u NAME" first).
 Outcome Launch(const std::string& environment, const std::string& arguments, const fs::path& folder,
                const fs::path& program = Launcher) {
     const fs::path output = folder / "output.txt";
-    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + environment +
-                                " SDL_AUDIODRIVER=dummy '" + program.string() + "' " + arguments + " >'" +
-                                output.string() + "' 2>&1";
+    // Silent unless `environment` names another sound driver.
+    const std::string sound = environment.find("SDL_AUDIODRIVER=") == std::string::npos ? " SDL_AUDIODRIVER=dummy" : "";
+    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + environment + sound + " '" +
+                                program.string() + "' " + arguments + " >'" + output.string() + "' 2>&1";
     const int raw = std::system(command.c_str());
     std::ifstream in(output);
     std::stringstream text;
@@ -268,10 +269,9 @@ TEST_F(LauncherTest, AHostileSaveIsClampedAtLoadAndDrawsAWholeScreen) {
 // SDL's disk driver records it.
 std::vector<char> RecordedSound(const fs::path& folder, int level, double seconds) {
     const fs::path data = folder / "data";
-    engine::DataFolder::Set(data);
     bakehouse::SaveData saved;
     saved.volume = level;
-    EXPECT_TRUE(bakehouse::SerializationManager::Save("Save", saved));
+    EXPECT_TRUE(bakehouse::testing::PlantSave(data, saved));
     const fs::path sound = folder / "sound.raw";
     const Outcome run = Launch("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE='" + sound.string() +
                                    "'",
@@ -282,11 +282,12 @@ std::vector<char> RecordedSound(const fs::path& folder, int level, double second
 }
 
 TEST_F(LauncherTest, AMutedPlayerHearsNoSampleOfTheMusicWhileTheGameStarts) {
+    // Silent: the sound device stays closed while nothing may sound, or plays only silence.
     const std::vector<char> muted = RecordedSound(folder / "muted", 0, 4);
-    ASSERT_GT(muted.size(), 100000u) << "four seconds of sound were written";
     EXPECT_TRUE(std::all_of(muted.begin(), muted.end(), [](char byte) { return byte == 0; }));
     // At full level the music is there to hear.
     const std::vector<char> full = RecordedSound(folder / "full", 2, 4);
+    EXPECT_GT(full.size(), 100000u) << "four seconds of sound were written";
     EXPECT_TRUE(std::any_of(full.begin(), full.end(), [](char byte) { return byte != 0; }));
 }
 

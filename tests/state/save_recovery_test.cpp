@@ -280,14 +280,14 @@ INSTANTIATE_TEST_SUITE_P(
     Spoils, UnusableSave,
     ::testing::Values(
         Unusable{"Garbage", [](const fs::path& save) { WriteBytes(save, {0, 1, 0, 0, 0, 0xff, 0x42}); },
-                 "cannot be read"},
+                 "is not a save"},
         Unusable{"Truncated",
                  [](const fs::path& save) {
                      auto bytes = FileBytes(save);
                      bytes.resize(bytes.size() / 2);
                      WriteBytes(save, bytes);
                  },
-                 "cannot be read"},
+                 "is not a save"},
         Unusable{"NoFile",
                  [](const fs::path& save) {
                      fs::remove(save);

@@ -11,7 +11,10 @@
 #include <system_error>
 #include <vector>
 
+#include "state/durable_file.hpp"
 #include "state/save_codec.hpp"
+#include "state/save_data.hpp"
+#include "state/serialization_manager.hpp"
 
 namespace bakehouse::testing {
 
@@ -23,6 +26,20 @@ inline std::vector<std::string> Names(const std::filesystem::path& folder) {
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
+}
+
+// Leaves `record` as the save of the data folder `data`, as a game that quit would. Unlike
+// a save through the game's own code, it leaves the folder free for the game that the
+// test starts on it: a process that saves there holds the folder until it ends.
+inline bool PlantSave(const std::filesystem::path& data, const SaveData& record) {
+    return ReplaceFileDurably(data / "saves" / "Save.save", EncodeSaveData(record));
+}
+
+// The record of the save file at `path`; null when there is none or it does not decode.
+// Reads as any program would, so a game running on the folder keeps it.
+inline std::shared_ptr<SaveData> ReadSave(const std::filesystem::path& path) {
+    const FileContent file = ReadWholeFile(path, SerializationManager::kLargestSaveBytes);
+    return file.outcome == FileContent::Outcome::Read ? DecodeSaveData(file.bytes) : nullptr;
 }
 
 inline std::vector<std::uint8_t> FileBytes(const std::filesystem::path& path) {

@@ -66,7 +66,7 @@ public:
     bool Start(int left = 0) {
         using namespace std::chrono_literals;
         if (!process_.running()) return false;
-        window_ = ShellOutput("xdotool search --sync --pid " + std::to_string(process_.pid()) +
+        window_ = ShellOutput("xdotool search --sync --all --pid " + std::to_string(process_.pid()) +
                               " --name Bakehouse | head -n1");
         if (window_.empty()) return false;
         const std::string log = (data_ / "bakehouse.log").string();

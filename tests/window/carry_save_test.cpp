@@ -15,6 +15,7 @@
 #include "state/save_data.hpp"
 #include "state/save_text.hpp"
 #include "state/serialization_manager.hpp"
+#include "support/save_bytes.hpp"
 #include "support/temp_folder.hpp"
 #include "support/window_game.hpp"
 // Last: Xlib's macros (None, Status, ...) reach no header after it.
@@ -34,7 +35,7 @@ struct Point {
 constexpr Point kCollectButton{270, 676};
 constexpr Point kMenuButton{139, 890};
 constexpr Point kInformationTile{149, 680};
-constexpr Point kSettingsButton{270, 714};
+constexpr Point kSettingsButton{388, 296};
 constexpr Point kExportButton{270, 634};
 constexpr Point kImportButton{270, 710};
 
@@ -61,9 +62,7 @@ std::shared_ptr<SaveData> BakeryUnderWay() {
     return record;
 }
 
-std::shared_ptr<SaveData> SaveIn(const fs::path& folder) {
-    return DecodeSaveData(ReadWholeFile(folder / "saves" / "Save.save", SerializationManager::kLargestSaveBytes).bytes);
-}
+std::shared_ptr<SaveData> SaveIn(const fs::path& folder) { return testing::ReadSave(folder / "saves" / "Save.save"); }
 
 // The game on `folder` has taken an import: the game it replaced is kept aside, and the
 // save written at once holds the imported bakery.
@@ -87,8 +86,7 @@ protected:
 
 TEST_F(CarryASave, AnExportPastedIntoAGameOnAnotherDataFolderArrivesMemberForMember) {
     const testing::TempFolder home, away;
-    engine::DataFolder::Set(home.path());
-    ASSERT_TRUE(SerializationManager::Save("Save", *BakeryUnderWay()));
+    ASSERT_TRUE(testing::PlantSave(home.path(), *BakeryUnderWay()));
 
     testing::WindowGame first(home.path());
     ASSERT_TRUE(first.Start(0)) << "the first game's window opens and shows the game screen";
@@ -153,9 +151,7 @@ TEST_F(DropASave, ASaveFileDroppedOnTheWindowIsOfferedAndTakenOnConfirmation) {
     ASSERT_TRUE(arrived) << "the game saved the dropped bakery";
     EXPECT_EQ(arrived->CookieCount, 123456789);
     EXPECT_EQ(arrived->prestigeChips, 35);
-    const auto kept = DecodeSaveData(
-        ReadWholeFile(data.path() / "saves" / "Save.before-import-1.save", SerializationManager::kLargestSaveBytes)
-            .bytes);
+    const auto kept = testing::ReadSave(data.path() / "saves" / "Save.before-import-1.save");
     ASSERT_TRUE(kept);
     EXPECT_EQ(kept->Level, before->Level) << "the new game, kept aside";
 }

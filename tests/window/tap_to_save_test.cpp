@@ -7,9 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/platform.hpp"
 #include "state/save_data.hpp"
-#include "state/serialization_manager.hpp"
+#include "support/save_bytes.hpp"
 #include "support/temp_folder.hpp"
 #include "support/window_game.hpp"
 
@@ -26,14 +25,13 @@ TEST_F(TapToSave, ThirtyOneTapsReachLevelTwoAndAreInTheNextAutosave) {
     testing::TempFolder data;
     testing::WindowGame game(data.path());
     ASSERT_TRUE(game.Start()) << "the window opens and start-up shows the game screen";
-    engine::DataFolder::Set(data.path());
     // The big cookie's centre: 270, 450 from the window's top-left corner.
     ASSERT_EQ(Shell("xdotool mousemove --window " + game.window() + " 270 450 click --repeat 31 --delay 60 1"), 0);
 
     std::shared_ptr<SaveData> saved;
     const bool reached = WaitFor(
         [&] {
-            saved = SerializationManager::Load("Save");
+            saved = testing::ReadSave(data.path() / "saves" / "Save.save");
             return saved && saved->Level == 2;
         },
         30s);

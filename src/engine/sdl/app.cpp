@@ -279,7 +279,7 @@ private:
         changesOnScreen_ = changes;
         timing_.framePending = false;
         if (onScreenValid_ && painter_.Composed(frame)) return false;
-        presenter_.Present(painter_.Draw(std::move(frame), viewport_, now));
+        presenter_.Present(painter_.Draw(std::move(frame), viewport_, now), !onScreenValid_);
         onScreenValid_ = true;
         timing_.lastPresent = PresentSlot(timing_, now);
         ++framesDrawn_;

@@ -76,13 +76,17 @@ std::unique_ptr<Presenter> Presenter::Open(SDL_Window* window, bool offscreen, b
 
 Presenter::~Presenter() { SDL_DestroyRenderer(renderer_); }
 
-void Presenter::Present(const std::vector<PixelRect>& areas) {
+void Presenter::Present(const std::vector<PixelRect>& areas, bool wholeWindow) {
     if (!software_) {
         SDL_RenderPresent(renderer_);
         return;
     }
     // The software renderer queues its drawing; it must reach the window's memory first.
     SDL_RenderFlush(renderer_);
+    if (wholeWindow) {
+        SDL_UpdateWindowSurface(window_);
+        return;
+    }
     std::vector<SDL_Rect> rects;
     rects.reserve(areas.size());
     for (const PixelRect& area : areas)

@@ -31,7 +31,9 @@ public:
     // The renderer's own target keeps what is drawn on it from one frame to the next.
     bool software() const { return software_; }
     // Shows the areas just drawn: only those on the software path, the window otherwise.
-    void Present(const std::vector<PixelRect>& areas);
+    // `wholeWindow` shows all of it on both paths, for a window whose picture was lost
+    // (uncovered, moved, restored) while the painter's picture stayed as it was.
+    void Present(const std::vector<PixelRect>& areas, bool wholeWindow);
 
 private:
     Presenter(SDL_Window* window, SDL_Renderer* renderer, bool software)
