@@ -5,8 +5,8 @@
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <string>
+#include <string_view>
 
 #include "engine/platform.hpp"
 #include "support/temp_folder.hpp"
@@ -23,13 +23,20 @@ std::string FirstLine(const fs::path& file) {
     return line;
 }
 
+// True when `text` has the shape of `pattern`, where each '9' stands for any digit.
+bool HasShape(std::string_view text, std::string_view pattern) {
+    if (text.size() != pattern.size()) return false;
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (pattern[i] == '9' ? text[i] < '0' || text[i] > '9' : text[i] != pattern[i]) return false;
+    return true;
+}
+
 TEST(LogFileTest, EachLineCarriesItsUtcTimeAndItsLevel) {
     const bakehouse::testing::TempFolder data;
     DataFolder::Set(data.path());
     Log::Warning("The oven is cold.");
-    EXPECT_TRUE(std::regex_match(FirstLine(data.path() / "bakehouse.log"),
-                                 std::regex(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z warning: The oven is cold\.)")))
-        << FirstLine(data.path() / "bakehouse.log");
+    const std::string line = FirstLine(data.path() / "bakehouse.log");
+    EXPECT_TRUE(HasShape(line, "9999-99-99T99:99:99.999Z warning: The oven is cold.")) << line;
 }
 
 TEST(LogFileTest, PastOneMebibyteTheLogStartsAfreshAndKeepsOnlyTheOneBefore) {
