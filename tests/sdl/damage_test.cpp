@@ -113,6 +113,26 @@ TEST(ChangedAreas, ManyScatteredChangesBecomeAFewAreasThatStillCoverThemAll) {
     for (const PixelRect& spot : moved) EXPECT_TRUE(Covers(areas, spot));
 }
 
+// A storm of taps: hundreds of crumbs fall around the cookie, each a little lower than in
+// the frame before; the rest of the screen stays as it was.
+TEST(ChangedAreas, HundredsOfFallingCrumbsRedrawTheirStripAndNotTheScreen) {
+    std::vector<Item> before{{"back", Background}, {"counter", Counter}, {"tip", Tip}};
+    std::vector<Item> after = before;
+    std::vector<PixelRect> moved;
+    for (int i = 0; i < 350; ++i) {
+        const PixelRect was{100 + (i * 37) % 330, 280 + (i * 53) % 340, 12, 12};
+        const PixelRect now{was.x, was.y + 6, 12, 12};
+        before.push_back({"crumb" + std::to_string(i), was});
+        after.push_back({"crumb" + std::to_string(i), now});
+        moved.push_back(was);
+        moved.push_back(now);
+    }
+    const std::vector<PixelRect> areas = ChangedAreas(Placed(before), Placed(after));
+    EXPECT_LE(areas.size(), 6u);
+    for (const PixelRect& spot : moved) EXPECT_TRUE(Covers(areas, spot));
+    EXPECT_LT(Pixels(areas), long{Background.width} * Background.height / 2) << "not the whole screen";
+}
+
 TEST(ChangedAreas, AnItemThatDrawsNothingChangesNothingWhenItComesOrGoes) {
     const std::vector<PixelRect> areas = ChangedAreas(Placed({{"back", Background}}),
                                                       Placed({{"back", Background}, {"hidden", PixelRect{}}}));

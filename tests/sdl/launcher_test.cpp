@@ -214,8 +214,11 @@ TEST_F(LauncherTest, ASecondCopyOnTheSameDataFolderSaysSoOnceAndNeverWrites) {
     const fs::path saves = data / "saves";
     const pid_t first = StartLauncher({"--run-for", "60", "--data-dir", data.string()}, folder / "first.txt");
     ASSERT_GT(first, 0);
-    for (int wait = 0; wait < 400 && !fs::exists(saves / "Save.save"); ++wait) usleep(50'000);
-    ASSERT_TRUE(fs::exists(saves / "Save.save")) << TextOf(folder / "first.txt");
+    // Frozen once its game is up: a copy stopped during its start-up quits without saving.
+    const auto started = [&] { return TextOf(folder / "first.txt").find("InitializeGame() ended.") != std::string::npos; };
+    for (int wait = 0; wait < 600 && !started(); ++wait) usleep(50'000);
+    ASSERT_TRUE(started()) << TextOf(folder / "first.txt");
+    ASSERT_TRUE(fs::exists(saves / "Save.save"));
     ASSERT_EQ(kill(first, SIGSTOP), 0);
     const auto before = SavesFolder(saves);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <climits>
 #include <cstdint>
 
 namespace engine::sdl {
@@ -64,25 +65,99 @@ void MarkUnchanged(const DrawList& before, const DrawList& after, std::vector<bo
     }
 }
 
+// Past this many areas they are first gathered into squares of TileSize pixels: a storm
+// of taps scatters hundreds of small changes over the screen.
+constexpr std::size_t MaxAreasBeforeTiles = 32;
+constexpr int TileSize = 32;
+
+// The tiles that the areas touch, as rectangles: the runs of touched tiles in each row of
+// tiles, a run joined with the one below it where both span the same tiles.
+std::vector<PixelRect> Tiled(const std::vector<PixelRect>& areas) {
+    PixelRect bounds = areas.front();
+    for (const PixelRect& area : areas) bounds = Union(bounds, area);
+    const int columns = (bounds.width + TileSize - 1) / TileSize, rows = (bounds.height + TileSize - 1) / TileSize;
+    std::vector<bool> touched(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows), false);
+    const auto at = [columns](int column, int row) {
+        return static_cast<std::size_t>(row) * static_cast<std::size_t>(columns) + static_cast<std::size_t>(column);
+    };
+    for (const PixelRect& area : areas)
+        for (int row = (area.y - bounds.y) / TileSize; row <= (area.y + area.height - 1 - bounds.y) / TileSize; ++row)
+            for (int column = (area.x - bounds.x) / TileSize;
+                 column <= (area.x + area.width - 1 - bounds.x) / TileSize; ++column)
+                touched[at(column, row)] = true;
+    std::vector<PixelRect> tiled;
+    std::vector<std::size_t> openAbove;  // the rectangles that reach down to the row above
+    for (int row = 0; row < rows; ++row) {
+        std::vector<std::size_t> openHere;
+        for (int column = 0; column < columns;) {
+            if (!touched[at(column, row)]) {
+                ++column;
+                continue;
+            }
+            const int first = column;
+            while (column < columns && touched[at(column, row)]) ++column;
+            const PixelRect run{bounds.x + first * TileSize, bounds.y + row * TileSize, (column - first) * TileSize,
+                                TileSize};
+            const auto above = std::find_if(openAbove.begin(), openAbove.end(), [&](std::size_t i) {
+                return tiled[i].x == run.x && tiled[i].width == run.width;
+            });
+            if (above != openAbove.end()) {
+                tiled[*above].height += TileSize;
+                openHere.push_back(*above);
+            } else {
+                openHere.push_back(tiled.size());
+                tiled.push_back(run);
+            }
+        }
+        openAbove = std::move(openHere);
+    }
+    // Within the areas' own bounds: the last row and column of tiles may stick out.
+    for (PixelRect& rect : tiled) rect = Intersection(rect, bounds);
+    return tiled;
+}
+
+// Joins the pair of areas whose joint rectangle wastes least, again and again, while that
+// waste is small or there are more than a handful. Each area keeps its cheapest partner,
+// and only the areas that a join touches look for theirs again.
 void Join(std::vector<PixelRect>& areas) {
-    for (bool joined = true; joined;) {
-        joined = false;
-        for (std::size_t i = 0; i < areas.size() && !joined; ++i)
-            for (std::size_t j = i + 1; j < areas.size() && !joined; ++j)
-                if (Waste(areas[i], areas[j]) < JoinWaste) {
-                    areas[i] = Union(areas[i], areas[j]);
-                    areas.erase(areas.begin() + static_cast<std::ptrdiff_t>(j));
-                    joined = true;
-                }
+    if (areas.size() > MaxAreasBeforeTiles) areas = Tiled(areas);
+    const std::size_t count = areas.size();
+    if (count < 2) return;
+    constexpr std::int64_t Nobody = INT64_MAX;
+    std::vector<bool> gone(count, false);
+    std::vector<std::size_t> partner(count, 0);
+    std::vector<std::int64_t> cost(count, Nobody);
+    const auto findPartner = [&](std::size_t i) {
+        cost[i] = Nobody;
+        for (std::size_t k = 0; k < count; ++k) {
+            if (k == i || gone[k]) continue;
+            const std::int64_t waste = Waste(areas[i], areas[k]);
+            if (waste < cost[i]) cost[i] = waste, partner[i] = k;
+        }
+    };
+    for (std::size_t i = 0; i < count; ++i) findPartner(i);
+    for (std::size_t left = count; left > 1; --left) {
+        std::size_t i = 0;
+        for (std::size_t k = 1; k < count; ++k)
+            if (!gone[k] && (gone[i] || cost[k] < cost[i])) i = k;
+        if (cost[i] >= JoinWaste && left <= MaxAreas) break;
+        const std::size_t j = partner[i];
+        areas[i] = Union(areas[i], areas[j]);
+        gone[j] = true;
+        findPartner(i);
+        for (std::size_t k = 0; k < count; ++k) {
+            if (k == i || gone[k]) continue;
+            if (partner[k] == i || partner[k] == j) {
+                findPartner(k);
+            } else if (const std::int64_t waste = Waste(areas[k], areas[i]); waste < cost[k]) {
+                cost[k] = waste, partner[k] = i;
+            }
+        }
     }
-    while (areas.size() > MaxAreas) {
-        std::size_t bestI = 0, bestJ = 1;
-        for (std::size_t i = 0; i < areas.size(); ++i)
-            for (std::size_t j = i + 1; j < areas.size(); ++j)
-                if (Waste(areas[i], areas[j]) < Waste(areas[bestI], areas[bestJ])) bestI = i, bestJ = j;
-        areas[bestI] = Union(areas[bestI], areas[bestJ]);
-        areas.erase(areas.begin() + static_cast<std::ptrdiff_t>(bestJ));
-    }
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < count; ++i)
+        if (!gone[i]) areas[kept++] = areas[i];
+    areas.resize(kept);
 }
 
 }  // namespace
