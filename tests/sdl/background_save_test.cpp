@@ -12,10 +12,8 @@
 #include "engine/sdl/app.hpp"
 #include "scene/build_scene.hpp"
 #include "state/application_start.hpp"
-#include "state/durable_file.hpp"
-#include "state/save_codec.hpp"
 #include "state/save_data.hpp"
-#include "state/serialization_manager.hpp"
+#include "support/save_bytes.hpp"
 #include "support/temp_folder.hpp"
 
 namespace bakehouse {
@@ -43,8 +41,7 @@ void PrintTo(const BackgroundEvent& kind, std::ostream* out) { *out << kind.name
 
 // The shares of the save at `path`, if it can be read.
 std::optional<double> SavedShares(const std::filesystem::path& path) {
-    const FileContent file = ReadWholeFile(path, SerializationManager::kLargestSaveBytes);
-    const auto record = file.outcome == FileContent::Outcome::Read ? DecodeSaveData(file.bytes) : nullptr;
+    const auto record = testing::ReadSave(path);
     return record ? std::optional<double>(record->NumberOfShare) : std::nullopt;
 }
 

@@ -22,9 +22,8 @@
 #include <thread>
 #include <vector>
 
-#include "state/durable_file.hpp"
-#include "state/save_codec.hpp"
 #include "support/child_process.hpp"
+#include "support/save_bytes.hpp"
 #include "support/temp_folder.hpp"
 
 namespace bakehouse {
@@ -71,8 +70,7 @@ int FreePort() {
 
 // The play time of the saved game at `path`, or -1 when there is none that reads.
 double PlayTime(const fs::path& path) {
-    const FileContent content = ReadWholeFile(path, 1 << 20);
-    const auto record = content.outcome == FileContent::Outcome::Read ? DecodeSaveData(content.bytes) : nullptr;
+    const auto record = testing::ReadSave(path);
     return record ? record->playTimeLocal : -1;
 }
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <climits>
 #include <cstdint>
 
 namespace engine::sdl {
