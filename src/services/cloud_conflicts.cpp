@@ -199,10 +199,9 @@ public:
         std::string error;
         const fs::path save = folder_ / FileName(name_, kSavedGameExtension);
         const fs::path description = folder_ / FileName(name_, kDescriptionExtension);
-        if (!ReplaceFileDurably(description, DescriptionOf(folder_, winner), &error) ||
-            !ReplaceFileDurably(save, winner.save.bytes, &error))
-            return Fail(error);
-        return true;
+        const std::vector<std::uint8_t> text = DescriptionOf(folder_, winner);
+        const FileReplacement files[] = {{description, text}, {save, winner.save.bytes}};
+        return ReplaceFilesDurably(files, &error) || Fail(error);
     }
 
 private:

@@ -144,9 +144,10 @@ void LocalGameServicesClient::CommitUpdate(const SavedGameHandle& game, const Sa
         const fs::path folder = CloudFolder();
         std::string error;
         // The description first: whoever reads the new save finds its description too.
-        const bool written = ReplaceFileDurably(folder / (game->name + std::string(kDescriptionExtension)),
-                                                TextBytes(update.description), &error) &&
-                             ReplaceFileDurably(folder / (game->name + std::string(kSavedGameExtension)), bytes, &error);
+        const std::vector<std::uint8_t> description = TextBytes(update.description);
+        const FileReplacement files[] = {{folder / (game->name + std::string(kDescriptionExtension)), description},
+                                         {folder / (game->name + std::string(kSavedGameExtension)), bytes}};
+        const bool written = ReplaceFilesDurably(files, &error);
         status = written ? RequestStatus::Success : RequestStatus::InternalError;
         if (written)
             committed = std::make_shared<SavedGame>(SavedGame{game->name, update.description});

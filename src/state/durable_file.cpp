@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -168,19 +169,41 @@ bool IsPlainName(std::string_view name) {
     return name != ".";
 }
 
+bool ReplaceFilesDurably(std::span<const FileReplacement> files, std::string* error) {
+    std::vector<fs::path> temporaries;
+    const auto removeTemporaries = [&temporaries](std::size_t from) {
+        for (std::size_t i = from; i < temporaries.size(); ++i) ::unlink(temporaries[i].c_str());
+    };
+    for (const FileReplacement& file : files) {
+        if (!EnsureFolder(FolderOf(file.path), error)) {
+            removeTemporaries(0);
+            return false;
+        }
+        temporaries.push_back(TemporaryNameFor(file.path));
+        if (!WriteAndSync(temporaries.back(), file.bytes, error)) {
+            removeTemporaries(0);
+            return false;
+        }
+    }
+    std::vector<fs::path> folders;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        if (::rename(temporaries[i].c_str(), files[i].path.c_str()) != 0) {
+            Fail(error, Reason("cannot replace", files[i].path, errno));
+            removeTemporaries(i);
+            return false;
+        }
+        const fs::path folder = FolderOf(files[i].path);
+        if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
+    }
+    // One flush of each folder makes all of its renames last.
+    for (const fs::path& folder : folders)
+        if (!SyncFolder(folder, error)) return false;
+    return true;
+}
+
 bool ReplaceFileDurably(const fs::path& path, std::span<const std::uint8_t> bytes, std::string* error) {
-    if (!EnsureFolder(FolderOf(path), error)) return false;
-    const fs::path temporary = TemporaryNameFor(path);
-    if (!WriteAndSync(temporary, bytes, error)) {
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    if (::rename(temporary.c_str(), path.c_str()) != 0) {
-        Fail(error, Reason("cannot replace", path, errno));
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    return SyncFolder(FolderOf(path), error);
+    const FileReplacement file{path, bytes};
+    return ReplaceFilesDurably({&file, 1}, error);
 }
 
 FileContent ReadWholeFile(const fs::path& path, std::size_t maxBytes) {

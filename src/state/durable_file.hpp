@@ -26,6 +26,16 @@ bool IsPlainName(std::string_view name);
 bool ReplaceFileDurably(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
                         std::string* error = nullptr);
 
+struct FileReplacement {
+    std::filesystem::path path;
+    std::span<const std::uint8_t> bytes;
+};
+
+// Replaces several files in their order, each as ReplaceFileDurably does, waiting on each
+// folder once for all of its renames. A failed write replaces none of them; a failed
+// rename leaves the earlier ones replaced.
+bool ReplaceFilesDurably(std::span<const FileReplacement> files, std::string* error = nullptr);
+
 struct FileContent {
     // Refused: something is there, but not a regular file of at most the size asked for.
     // Failed: the file could not be opened or read.

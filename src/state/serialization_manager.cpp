@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cstdint>
 #include <ctime>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -156,11 +157,31 @@ void PruneBackups(std::string_view saveName, int now) {
     }
 }
 
+// The hour's backup is refreshed at most this often: every autosave rewriting it would
+// wait on the disk twice more for a copy that the save itself already holds.
+constexpr int kBackupRefreshSeconds = 60;
+
+// When each backup file was last written by this process.
+std::map<fs::path, int>& backupsWritten() {
+    static std::map<fs::path, int> written = [] {
+        engine::RegisterProcessReset([] { backupsWritten().clear(); });
+        return std::map<fs::path, int>{};
+    }();
+    return written;
+}
+
 void KeepBackup(std::string_view saveName, std::span<const std::uint8_t> bytes) {
     const int now = PlayerProperties::GetCurrentTimeInSeconds();
     const fs::path backup = BackupFolder() / (std::string(saveName) + "-" + HourStamp(now) + ".save");
+    const auto written = backupsWritten().find(backup);
+    // A clock set back counts as due.
+    if (written != backupsWritten().end() && now >= written->second && now - written->second < kBackupRefreshSeconds)
+        return;
     std::string error;
-    if (!ReplaceFileDurably(backup, bytes, &error)) engine::Log::Warning("A backup of the save was not written: " + error);
+    if (ReplaceFileDurably(backup, bytes, &error))
+        backupsWritten()[backup] = now;
+    else
+        engine::Log::Warning("A backup of the save was not written: " + error);
     PruneBackups(saveName, now);
 }
 

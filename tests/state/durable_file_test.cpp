@@ -65,6 +65,24 @@ TEST_F(DurableFileTest, AFailedReplaceSaysWhyAndLeavesNoTemporaryFile) {
     EXPECT_EQ(Names(temp.path()), std::vector<std::string>{"not-a-folder"});
 }
 
+// The cloud copy's description and save go together: when the second cannot be written,
+// the first keeps its old content too.
+TEST_F(DurableFileTest, ReplacingTwoFilesWritesBothOrNeither) {
+    const fs::path description = temp.path() / "Game.description", save = temp.path() / "Game.save";
+    const std::vector<std::uint8_t> text = Bytes("new text"), bytes = Bytes("new save");
+    ASSERT_TRUE(ReplaceFilesDurably(std::vector<FileReplacement>{{description, Bytes("old text")}, {save, bytes}}));
+    ASSERT_TRUE(ReplaceFilesDurably(std::vector<FileReplacement>{{description, text}, {save, bytes}}));
+    EXPECT_EQ(Content(description), "new text");
+    EXPECT_EQ(Content(save), "new save");
+
+    const fs::path blocked = temp.path() / "Game.description" / "Game.save";  // a file stands where a folder must
+    std::string error;
+    EXPECT_FALSE(ReplaceFilesDurably(std::vector<FileReplacement>{{save, Bytes("lost")}, {blocked, bytes}}, &error));
+    EXPECT_NE(error.find("Game.description"), std::string::npos) << error;
+    EXPECT_EQ(Content(save), "new save");
+    EXPECT_EQ(Names(temp.path()), (std::vector<std::string>{"Game.description", "Game.save"}));
+}
+
 TEST_F(DurableFileTest, ReadingTellsMissingFromFailed) {
     const fs::path file = temp.path() / "Save.save";
     EXPECT_EQ(ReadWholeFile(file, 100).outcome, FileContent::Outcome::Missing);

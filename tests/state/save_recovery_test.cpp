@@ -239,6 +239,28 @@ TEST_F(SaveRecoveryTest, BackupsKeepTheLastHoursAndDaysWithinBounds) {
         << "the newest backup is the newest save";
 }
 
+// Autosaves come every five seconds; the hour's backup follows them once a minute, so
+// most saves wait on the disk for the save alone.
+TEST_F(SaveRecoveryTest, TheHoursBackupFollowsTheSavesOnceAMinute) {
+    const fs::path backup = backups / "Save-20261223-15.save";
+    const auto backedUp = [&] { return testing::DecodeFile(backup)->CookieCount; };
+    ASSERT_TRUE(SerializationManager::Save("Save", *testing::PlayedRecord(1)));
+    const auto written = fs::last_write_time(backup);
+    for (int seconds = 5; seconds < 60; seconds += 5) {
+        wall->Set(kWallStart + seconds);
+        ASSERT_TRUE(SerializationManager::Save("Save", *testing::PlayedRecord(1 + seconds)));
+    }
+    EXPECT_EQ(backedUp(), 1);
+    EXPECT_EQ(fs::last_write_time(backup), written) << "not rewritten within the minute";
+    wall->Set(kWallStart + 60);
+    ASSERT_TRUE(SerializationManager::Save("Save", *testing::PlayedRecord(61)));
+    EXPECT_EQ(backedUp(), 61);
+    // A clock set back does not hold the backup off.
+    wall->Set(kWallStart - 1);
+    ASSERT_TRUE(SerializationManager::Save("Save", *testing::PlayedRecord(62)));
+    EXPECT_EQ(testing::DecodeFile(backups / "Save-20261223-15.save")->CookieCount, 62);
+}
+
 TEST_F(SaveRecoveryTest, ABackupStampedFarAheadOfTheClockIsDropped) {
     wall->Set(kWallStart + 80.0 * 365 * 86400);  // a trip to the future
     ASSERT_TRUE(SerializationManager::Save("Save", *testing::PlayedRecord(1)));
