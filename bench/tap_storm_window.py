@@ -126,7 +126,9 @@ def main():
             number = numbers.readline().strip()
         if not number:
             sys.exit("Xvfb did not start")
-        env = dict(os.environ, DISPLAY=":" + number, SDL_AUDIODRIVER="dummy")
+        # SDL's disk driver writing nowhere stands in for a sound card that, like a real
+        # one, opens the music's and the effects' devices side by side.
+        env = dict(os.environ, DISPLAY=":" + number, SDL_AUDIODRIVER="disk", SDL_DISKAUDIOFILE="/dev/null")
         moving = storm(launcher, env, os.path.join(folder, "moving"), reduce_motion=False)
         still = storm(launcher, env, os.path.join(folder, "still"), reduce_motion=True)
         print(f"reduce motion draws {still['storm_frames']} frames where the moving storm draws "

@@ -3,14 +3,16 @@
 # side by side in one run (bench/window_idle.cpp, bench/tap_storm_window.py), and a table
 # of the figures against their targets. Takes about six minutes.
 #   bench/window_idle.sh [build-dir]
-# SDL's dummy sound driver stands in for a sound card, so the sound's cost is counted.
+# SDL's disk driver, writing nowhere, stands in for a sound card, so the sound's cost is
+# counted; unlike its dummy driver it opens the music's and the effects' devices side by
+# side, as a real card does.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
 cmake --build "$build" --target bench_window_idle bakehouse
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
-export SDL_AUDIODRIVER=dummy
+export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null
 # One process for each, so none carries another's libraries, threads or memory.
 runs=(GameAtRest GameAtRestMuted GameProducing FloorDrawnOnce FloorFullRedraw/10 FloorFullRedraw/60 FloorChangedRects)
 for run in "${runs[@]}"; do

@@ -2,7 +2,7 @@
 #   source scripts/setup.sh game   what the game needs to build and run
 #   source scripts/setup.sh tests  that, and everything the tests, benchmarks and scripts use
 #   source scripts/setup.sh ci     that, and the second compiler and the install checks of CI
-game_packages=(cmake ninja-build g++ pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
+game_packages=(cmake ninja-build g++ pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev
   libfontconfig-dev fonts-dejavu-core)
 packages=("${game_packages[@]}" faketime libgtest-dev libgmock-dev libbenchmark-dev libx11-dev xvfb xdotool x11-utils
   imagemagick python3 syncthing)

@@ -290,7 +290,8 @@ TEST_F(LauncherTest, AMutedPlayerHearsNoSampleOfTheMusicWhileTheGameStarts) {
     EXPECT_TRUE(std::all_of(muted.begin(), muted.end(), [](char byte) { return byte == 0; }));
     // At full level the music is there to hear.
     const std::vector<char> full = RecordedSound(folder / "full", 2, 4);
-    EXPECT_GT(full.size(), 100000u) << "four seconds of sound were written";
+    // 22,050 stereo 16-bit samples a second; the music starts once the game shows.
+    EXPECT_GT(full.size(), 44100u) << "at least half a second of music was written";
     EXPECT_TRUE(std::any_of(full.begin(), full.end(), [](char byte) { return byte != 0; }));
 }
 

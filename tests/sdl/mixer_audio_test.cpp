@@ -1,7 +1,6 @@
 #include "engine/sdl/mixer_audio.hpp"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,16 +14,18 @@
 namespace engine::sdl {
 namespace {
 
-// SDL's dummy driver stands in for a sound card: it takes the samples and plays nothing.
+// SDL's disk driver, writing nowhere, stands in for a sound card that can open more
+// than one device.
 struct MixerAudioTest : ::testing::Test {
     FakeEngineClock clock;
     Scene scene{clock};
     std::shared_ptr<MixerAudio> output;
 
     void SetUp() override {
-        SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+        SDL_setenv("SDL_AUDIODRIVER", "disk", 1);
+        SDL_setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
         ASSERT_EQ(SDL_Init(0), 0);
-        output = OpenMixerAudio();
+        output = OpenMixerAudio(clock);
         ASSERT_NE(output, nullptr) << SDL_GetError();
         scene.UseAudio(output);
     }
@@ -40,14 +41,7 @@ struct MixerAudioTest : ::testing::Test {
         source.loop = loop;
         return source;
     }
-    // The volume of every channel that sounds now, in the mixer's 0..128.
-    static std::vector<int> SoundingVolumes() {
-        std::vector<int> volumes;
-        for (int channel = 0; channel < Mix_AllocateChannels(-1); ++channel)
-            if (Mix_Playing(channel)) volumes.push_back(Mix_Volume(channel, -1));
-        std::sort(volumes.begin(), volumes.end());
-        return volumes;
-    }
+    using Sounding = std::vector<MixerAudio::Sounding>;
 };
 
 TEST_F(MixerAudioTest, EachSourcePlaysAtItsVolumeAndALoopFollowsLaterChanges) {
@@ -58,19 +52,21 @@ TEST_F(MixerAudioTest, EachSourcePlaysAtItsVolumeAndALoopFollowsLaterChanges) {
 
     music.SetVolume(0.5f);
     music.Play();
-    EXPECT_EQ(SoundingVolumes(), std::vector<int>{64});
+    EXPECT_EQ(output->sounding(), (Sounding{{"music", 64}}));
     music.SetVolume(0.25f);
-    EXPECT_EQ(SoundingVolumes(), std::vector<int>{32});
+    EXPECT_EQ(output->sounding(), (Sounding{{"music", 32}}));
 
     tap.SetVolume(1);
     tap.Play();
-    EXPECT_EQ(SoundingVolumes(), (std::vector<int>{32, 128}));
+    EXPECT_EQ(output->sounding(), (Sounding{{"music", 32}, {"chime", 128}}));
     // A source plays one clip at a time: playing it again restarts it.
     tap.Play();
-    EXPECT_EQ(SoundingVolumes(), (std::vector<int>{32, 128}));
+    EXPECT_EQ(output->sounding(), (Sounding{{"music", 32}, {"chime", 128}}));
+    EXPECT_TRUE(output->musicDeviceOpen() && output->effectsDeviceOpen()) << "each has a device of its own";
 
     music.Stop();
-    EXPECT_EQ(SoundingVolumes(), std::vector<int>{128});
+    EXPECT_EQ(output->sounding(), (Sounding{{"chime", 128}}));
+    EXPECT_FALSE(output->musicDeviceOpen());
 }
 
 TEST_F(MixerAudioTest, ALoopEndsWithItsSourceAndAnUnknownSoundIsReportedOnce) {
@@ -81,15 +77,18 @@ TEST_F(MixerAudioTest, ALoopEndsWithItsSourceAndAnUnknownSoundIsReportedOnce) {
     music.Play();
     scene.Destroy(&music.gameObject());
     scene.Update();
+    output->Settle();
+    EXPECT_TRUE(output->sounding().empty());
+    EXPECT_FALSE(output->musicDeviceOpen());
 
     Log::Capture log;
     odd.Play();
     odd.Play();
-    EXPECT_TRUE(SoundingVolumes().empty());
+    EXPECT_TRUE(output->sounding().empty());
     EXPECT_EQ(log.Count("No sound named \"trumpet\""), 1);
 }
 
-TEST_F(MixerAudioTest, TheDeviceIsOpenOnlyWhileSomethingCanBeHeard) {
+TEST_F(MixerAudioTest, TheMusicsDeviceIsOpenOnlyWhileTheMusicCanBeHeard) {
     AudioSource& music = AddSource("Music", "music", true);
     AudioSource& tap = AddSource("Tap", "chime", false);
     scene.Begin();
@@ -97,24 +96,45 @@ TEST_F(MixerAudioTest, TheDeviceIsOpenOnlyWhileSomethingCanBeHeard) {
     // them, the tap goes unheard.
     music.Play();
     tap.Play();
-    EXPECT_FALSE(output->deviceOpen());
+    EXPECT_FALSE(output->musicDeviceOpen() || output->effectsDeviceOpen());
     output->MakeSounds();
-    EXPECT_TRUE(output->deviceOpen());
-    EXPECT_EQ(SoundingVolumes(), std::vector<int>{128});
+    EXPECT_TRUE(output->musicDeviceOpen());
+    EXPECT_EQ(output->sounding(), (Sounding{{"music", 128}}));
 
-    // Muted: the device closes, and a tap at no volume does not open it.
+    // Muted: the device closes, and a tap at no volume opens none.
     music.SetVolume(0);
     tap.SetVolume(0);
-    EXPECT_FALSE(output->deviceOpen());
+    EXPECT_FALSE(output->musicDeviceOpen());
     tap.Play();
-    EXPECT_FALSE(output->deviceOpen());
+    EXPECT_FALSE(output->effectsDeviceOpen());
 
     // Sound again: the loop comes back by itself.
     music.SetVolume(0.05f);
-    EXPECT_TRUE(output->deviceOpen());
-    EXPECT_EQ(SoundingVolumes(), std::vector<int>{6});
+    EXPECT_TRUE(output->musicDeviceOpen());
+    EXPECT_EQ(output->sounding(), (Sounding{{"music", 6}}));
     music.Stop();
-    EXPECT_FALSE(output->deviceOpen());
+    EXPECT_FALSE(output->musicDeviceOpen());
+}
+
+// The chime lasts at most 0.6 s; the effects' device closes two seconds after the last
+// one has ended.
+TEST_F(MixerAudioTest, TheEffectsDeviceClosesOnceTheTapsHaveBeenQuietAWhile) {
+    AudioSource& tap = AddSource("Tap", "chime", false);
+    scene.Begin();
+    output->MakeSounds();
+    tap.Play();
+    EXPECT_TRUE(output->effectsDeviceOpen());
+    clock.Advance(2.5);
+    tap.Play();  // a later tap keeps it open
+    clock.Advance(1.9);
+    output->Settle();
+    EXPECT_TRUE(output->effectsDeviceOpen());
+    clock.Advance(0.8);
+    output->Settle();
+    EXPECT_FALSE(output->effectsDeviceOpen());
+    EXPECT_FALSE(output->musicDeviceOpen());
+    tap.Play();
+    EXPECT_TRUE(output->effectsDeviceOpen()) << "the next tap opens it again";
 }
 
 }  // namespace

@@ -134,6 +134,7 @@ public:
             quit_ = quit_ || now >= end;
             clock_.Set(now);
             scene_.Update();
+            if (audio_) audio_->Settle();
             if (PresentIfChanged(now)) {
                 frameWork_.push_back({now, Now() - now});
                 // Made once the first frame is on screen, so the game shows at once.
@@ -373,7 +374,7 @@ int Run(const RunOptions& options) {
     int status = 0;
     {
         Scene scene(clock);
-        const std::shared_ptr<MixerAudio> audio = OpenMixerAudio();
+        const std::shared_ptr<MixerAudio> audio = OpenMixerAudio(clock);
         scene.UseAudio(audio);
         if (options.build) options.build(scene);
         Session session(window.get(), *presenter, scene, clock, painter, audio.get());

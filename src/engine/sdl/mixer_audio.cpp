@@ -1,12 +1,15 @@
 #include "engine/sdl/mixer_audio.hpp"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
+#include <mutex>
 #include <set>
+#include <span>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/platform.hpp"
@@ -15,167 +18,285 @@
 namespace engine::sdl {
 namespace {
 
-constexpr int SampleRate = 44100;
-constexpr int Channels = 16;
-// Samples per buffer: 46 ms, short enough for a tap to sound at once and long enough
-// that the audio thread wakes only some twenty times a second while the music plays.
-constexpr int BufferSamples = 2048;
+// The sounds hold nothing above 7 kHz, so half the usual rate carries them whole in half
+// the memory; SDL converts to whatever the sound card takes.
+constexpr int SampleRate = 22050;
+constexpr int ChannelCount = 2;
+// 0.37 s: the music's thread wakes under three times a second.
+constexpr int MusicBufferSamples = 8192;
+// 46 ms: a tap sounds at once.
+constexpr int EffectBufferSamples = 1024;
+// The effects' device stays open this long after its last sound has ended, so that a
+// run of taps does not open and close it between each two.
+constexpr double EffectsQuietSeconds = 2;
 
-int MixerVolume(const AudioSource& source) {
-    return static_cast<int>(std::lround(std::clamp(source.volume(), 0.0f, 1.0f) * MIX_MAX_VOLUME));
+int DeviceVolume(const AudioSource& source) {
+    return static_cast<int>(std::lround(std::clamp(source.volume(), 0.0f, 1.0f) * SDL_MIX_MAXVOLUME));
 }
+
+// Opening and closing devices, which SDL does not guard against doing both at once.
+std::mutex& openingAndClosing() {
+    static std::mutex held;
+    return held;
+}
+
+// One SDL audio device and the voices it mixes, one per source at most. The audio
+// thread reads and ends voices, so they change only under the device's lock.
+class Device {
+public:
+    Device(const char* purpose, int bufferSamples) : purpose_(purpose), bufferSamples_(bufferSamples) {}
+    ~Device() {
+        Close();
+        FinishClosing();
+    }
+    Device(const Device&) = delete;
+    Device& operator=(const Device&) = delete;
+
+    bool open() const { return id_ != 0; }
+
+    // Plays `samples` for `owner` at `volume` (0..128), in place of what it played.
+    void Start(const void* owner, const std::string& clip, std::span<const std::int16_t> samples, int volume,
+               bool loop) {
+        if (!Open()) return;
+        Locked([&] {
+            std::erase_if(voices_, [owner](const Voice& voice) { return voice.owner == owner; });
+            voices_.push_back({owner, &clip, samples, 0, volume, loop});
+        });
+    }
+    void SetVolume(const void* owner, int volume) {
+        Locked([&] {
+            for (Voice& voice : voices_)
+                if (voice.owner == owner) voice.volume = volume;
+        });
+    }
+    void Stop(const void* owner) {
+        Locked([&] { std::erase_if(voices_, [owner](const Voice& voice) { return voice.owner == owner; }); });
+    }
+    bool Plays(const void* owner) const {
+        bool plays = false;
+        Locked([&] {
+            plays = std::any_of(voices_.begin(), voices_.end(), [owner](const Voice& voice) { return voice.owner == owner; });
+        });
+        return plays;
+    }
+    void AppendSounding(std::vector<MixerAudio::Sounding>& out) const {
+        Locked([&] {
+            for (const Voice& voice : voices_) out.push_back({*voice.clip, voice.volume});
+        });
+    }
+
+    // Silent at once; the device itself closes on a thread of its own, because SDL waits
+    // for the device's thread to finish its buffer, up to a third of a second for the
+    // music, and a tap on the sound button must not freeze the game that long.
+    void Close() {
+        if (!id_) return;
+        SDL_PauseAudioDevice(id_, 1);  // once this returns, Fill is not called again
+        voices_.clear();
+        FinishClosing();
+        closing_ = std::thread([id = id_] {
+            const std::lock_guard lock(openingAndClosing());
+            SDL_CloseAudioDevice(id);
+        });
+        id_ = 0;
+    }
+    // Waits until a device closed last has gone.
+    void FinishClosing() {
+        if (closing_.joinable()) closing_.join();
+    }
+
+private:
+    struct Voice {
+        const void* owner;
+        const std::string* clip;
+        std::span<const std::int16_t> samples;
+        std::size_t at;  // the next sample
+        int volume;
+        bool loop;
+    };
+
+    bool Open() {
+        if (id_) return true;
+        if (failed_) return false;
+        const std::lock_guard lock(openingAndClosing());
+        SDL_AudioSpec wanted{};
+        wanted.freq = SampleRate;
+        wanted.format = AUDIO_S16SYS;
+        wanted.channels = ChannelCount;
+        wanted.samples = static_cast<Uint16>(bufferSamples_);
+        wanted.callback = &Device::Fill;
+        wanted.userdata = this;
+        // No changes allowed: SDL converts, so the sounds are made in one format only.
+        id_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
+        if (!id_) {
+            failed_ = true;
+            Log::Info(std::string("No sound device for the ") + purpose_ + " (" + SDL_GetError() + "): they stay silent.");
+            return false;
+        }
+        SDL_PauseAudioDevice(id_, 0);
+        return true;
+    }
+
+    template <typename F>
+    void Locked(F&& change) const {
+        if (!id_) return change();
+        SDL_LockAudioDevice(id_);
+        change();
+        SDL_UnlockAudioDevice(id_);
+    }
+
+    // On the audio thread: mixes every voice into the buffer, ending the ones that ran out.
+    static void SDLCALL Fill(void* userdata, Uint8* stream, int length) {
+        auto& device = *static_cast<Device*>(userdata);
+        SDL_memset(stream, 0, static_cast<std::size_t>(length));
+        const std::size_t wanted = static_cast<std::size_t>(length) / sizeof(std::int16_t);
+        for (Voice& voice : device.voices_) {
+            std::size_t done = 0;
+            while (done < wanted && voice.at < voice.samples.size()) {
+                const std::size_t count = std::min(wanted - done, voice.samples.size() - voice.at);
+                SDL_MixAudioFormat(stream + done * sizeof(std::int16_t),
+                                   reinterpret_cast<const Uint8*>(voice.samples.data() + voice.at), AUDIO_S16SYS,
+                                   static_cast<Uint32>(count * sizeof(std::int16_t)), voice.volume);
+                done += count;
+                voice.at += count;
+                if (voice.loop && voice.at == voice.samples.size()) voice.at = 0;
+            }
+        }
+        std::erase_if(device.voices_, [](const Voice& voice) { return voice.at >= voice.samples.size(); });
+    }
+
+    const char* purpose_;
+    int bufferSamples_;
+    SDL_AudioDeviceID id_ = 0;
+    bool failed_ = false;
+    std::vector<Voice> voices_;
+    std::thread closing_;
+};
 
 class SdlMixerAudio final : public MixerAudio {
 public:
+    explicit SdlMixerAudio(const EngineClock& clock) : clock_(clock) {}
     ~SdlMixerAudio() override {
-        CloseDevice();
+        music_.Close();
+        effects_.Close();
+        // The devices close on their threads before the subsystem goes.
+        music_.FinishClosing();
+        effects_.FinishClosing();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 
     void MakeSounds() override {
         if (made_) return;
         made_ = true;
-        sounds_ = SynthesizeSounds(SampleRate);
-        for (Sound& sound : sounds_) {
-            // The chunk points into the sound's own samples, which live as long as this.
-            chunks_[sound.name] = Mix_Chunk{0, reinterpret_cast<Uint8*>(sound.samples.data()),
-                                            static_cast<Uint32>(sound.samples.size() * sizeof(std::int16_t)),
-                                            MIX_MAX_VOLUME};
-        }
-        for (Voice& voice : voices_) StartVoice(voice);
-        CloseIfSilent();
+        for (Sound& sound : SynthesizeSounds(SampleRate)) clips_[sound.name] = std::move(sound.samples);
+        for (Loop& loop : loops_) StartLoop(loop);
     }
 
-    bool deviceOpen() const override { return open_; }
+    void Settle() override {
+        PruneLoops();
+        if (effects_.open() && clock_.Now() >= effectsQuietAt_) effects_.Close();
+    }
 
+    bool musicDeviceOpen() const override { return music_.open(); }
+    bool effectsDeviceOpen() const override { return effects_.open(); }
+    std::vector<Sounding> sounding() const override {
+        std::vector<Sounding> out;
+        music_.AppendSounding(out);
+        effects_.AppendSounding(out);
+        return out;
+    }
+
+    // A source plays one clip at a time: playing again or stopping ends what it plays.
     void Play(const AudioSource& source) override {
         Forget(source);
-        if (made_ && !chunks_.contains(source.clip)) {
+        if (made_ && !clips_.contains(source.clip)) {
             if (unknown_.insert(source.clip).second) Log::Warning("No sound named \"" + source.clip + "\"");
+            PruneLoops();
             return;
         }
-        // A loop is kept while silent, to sound once it is made or its volume comes up.
-        if (!source.loop && (!made_ || source.volume() <= 0)) return;
-        voices_.push_back({&source, source.loop, -1});
-        StartVoice(voices_.back());
-        CloseIfSilent();
+        if (source.loop) {
+            // Kept while silent, to sound once it is made or its volume comes up.
+            loops_.push_back({&source, &source});
+            StartLoop(loops_.back());
+            PruneLoops();
+            return;
+        }
+        PruneLoops();
+        if (!made_ || source.volume() <= 0) return;
+        const auto clip = clips_.find(source.clip);
+        const double seconds = static_cast<double>(clip->second.size()) / (ChannelCount * SampleRate);
+        effectsQuietAt_ = std::max(effectsQuietAt_, clock_.Now() + seconds + EffectsQuietSeconds);
+        effects_.Start(&source, clip->first, clip->second, DeviceVolume(source), false);
     }
 
     void Stop(const AudioSource& source) override {
         Forget(source);
-        CloseIfSilent();
+        PruneLoops();
     }
 
     void VolumeChanged(const AudioSource& source) override {
-        Prune();
-        for (Voice& voice : voices_) {
-            if (voice.source.get() != &source) continue;
-            if (source.volume() <= 0) {
-                Silence(voice);
-            } else if (voice.channel >= 0) {
-                Mix_Volume(voice.channel, MixerVolume(source));
-            } else {
-                StartVoice(voice);
-            }
+        effects_.SetVolume(&source, DeviceVolume(source));
+        for (Loop& loop : loops_) {
+            if (loop.key != &source) continue;
+            if (source.volume() <= 0)
+                music_.Stop(&source);
+            else if (music_.Plays(&source))
+                music_.SetVolume(&source, DeviceVolume(source));
+            else
+                StartLoop(loop);
         }
-        Prune();
-        CloseIfSilent();
+        PruneLoops();
     }
 
 private:
-    struct Voice {
+    struct Loop {
         Ref<const AudioSource> source;
-        bool loop;
-        int channel;  // -1 while it does not sound
+        const void* key;  // the source's address, which names its voice after it is gone
     };
 
-    // Starts the voice when it can be heard, opening the device for it.
-    void StartVoice(Voice& voice) {
-        const AudioSource* source = voice.source.get();
-        if (!made_ || !source || source->volume() <= 0 || voice.channel >= 0 || !OpenDevice()) return;
-        const auto it = chunks_.find(source->clip);
-        if (it == chunks_.end()) return;
-        const int channel = Mix_GroupAvailable(-1);
-        if (channel < 0) return;  // every channel busy: a tap sound more or less goes unheard
-        // The volume is set before the start, so not one sample sounds too loud.
-        Mix_Volume(channel, MixerVolume(*source));
-        if (Mix_PlayChannel(channel, &it->second, voice.loop ? -1 : 0) < 0) return;
-        for (Voice& other : voices_)
-            if (other.channel == channel) other.channel = -1;
-        voice.channel = channel;
-    }
-
-    static void Silence(Voice& voice) {
-        if (voice.channel >= 0) Mix_HaltChannel(voice.channel);
-        voice.channel = -1;
-    }
-
-    // Drops voices that have ended or whose source is gone; a loop stays while its source does.
-    void Prune() {
-        std::erase_if(voices_, [](Voice& voice) {
-            if (voice.channel >= 0 && !Mix_Playing(voice.channel)) voice.channel = -1;
-            if (voice.source && voice.loop) return false;
-            if (voice.source && voice.channel >= 0) return false;
-            Silence(voice);
-            return true;
-        });
-    }
-
-    // A source plays one clip at a time: playing again or stopping ends what it plays.
     void Forget(const AudioSource& source) {
-        Prune();
-        std::erase_if(voices_, [&source](Voice& voice) {
-            if (voice.source.get() != &source) return false;
-            Silence(voice);
+        std::erase_if(loops_, [&source](const Loop& loop) { return loop.key == &source; });
+        effects_.Stop(&source);
+        music_.Stop(&source);
+    }
+
+    // Starts the loop when it can be heard, opening the music's device for it.
+    void StartLoop(const Loop& loop) {
+        const AudioSource* source = loop.source.get();
+        if (!made_ || !source || source->volume() <= 0) return;
+        const auto clip = clips_.find(source->clip);
+        if (clip != clips_.end()) music_.Start(loop.key, clip->first, clip->second, DeviceVolume(*source), true);
+    }
+
+    // A loop ends with its source; with no loop to be heard the music's device closes.
+    void PruneLoops() {
+        std::erase_if(loops_, [this](const Loop& loop) {
+            if (loop.source) return false;
+            music_.Stop(loop.key);
             return true;
         });
+        const bool audible = std::any_of(loops_.begin(), loops_.end(),
+                                         [](const Loop& loop) { return loop.source->volume() > 0; });
+        if (!audible) music_.Close();
     }
 
-    bool OpenDevice() {
-        if (open_) return true;
-        if (failed_) return false;
-        // No format changes allowed: SDL converts, so the sounds are made in one format only.
-        if (Mix_OpenAudioDevice(SampleRate, AUDIO_S16SYS, 2, BufferSamples, nullptr, 0) != 0) {
-            failed_ = true;
-            Log::Info(std::string("No sound device (") + SDL_GetError() + "): the game plays silent.");
-            return false;
-        }
-        Mix_AllocateChannels(Channels);
-        open_ = true;
-        return true;
-    }
-
-    void CloseIfSilent() {
-        if (!open_ || std::any_of(voices_.begin(), voices_.end(), [](const Voice& voice) { return voice.channel >= 0; }))
-            return;
-        CloseDevice();
-    }
-
-    void CloseDevice() {
-        if (!open_) return;
-        Mix_HaltChannel(-1);
-        Mix_CloseAudio();
-        open_ = false;
-        for (Voice& voice : voices_) voice.channel = -1;
-    }
-
+    const EngineClock& clock_;
     bool made_ = false;
-    bool open_ = false;
-    bool failed_ = false;
-    std::vector<Sound> sounds_;
-    std::map<std::string, Mix_Chunk> chunks_;
-    std::vector<Voice> voices_;
+    std::map<std::string, std::vector<std::int16_t>> clips_;
+    std::vector<Loop> loops_;
     std::set<std::string> unknown_;
+    Device music_{"music", MusicBufferSamples};
+    Device effects_{"sound effects", EffectBufferSamples};
+    double effectsQuietAt_ = 0;
 };
 
 }  // namespace
 
-std::shared_ptr<MixerAudio> OpenMixerAudio() {
+std::shared_ptr<MixerAudio> OpenMixerAudio(const EngineClock& clock) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Log::Info(std::string("No sound (") + SDL_GetError() + "): the game plays silent.");
         return nullptr;
     }
-    return std::make_shared<SdlMixerAudio>();
+    return std::make_shared<SdlMixerAudio>(clock);
 }
 
 }  // namespace engine::sdl
