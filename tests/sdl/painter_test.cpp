@@ -90,6 +90,32 @@ TEST_F(PainterTest, PanelsAreRoundedTintedAndFilledFromTheLeft) {
     EXPECT_EQ(At(50, 0), 0xffffffff);
 }
 
+// A turned widget turns with its frame, counter-clockwise for a positive angle, and keeps
+// its tint and its see-through share.
+TEST_F(PainterTest, ATurnedWidgetTurnsWithItsFrame) {
+    Image& back = Place("Back", {0, 0}, {540, 960}).AddComponent<Image>();
+    back.color = Color::Hex(0xffffff);
+    GameObject& bar = Place("Bar", {0, 0}, {200, 20});
+    Image& barImage = bar.AddComponent<Image>();
+    barImage.color = Color::Hex(0x000000);
+    barImage.cornerRadius = 4;
+    bar.transform.localEulerAngles.z = 30;
+    scene.Begin();
+    Painter painter(renderer, BAKEHOUSE_ASSETS_DIR "/sprites");
+    Draw(painter);
+    EXPECT_EQ(At(0, 0), 0xff000000);
+    EXPECT_EQ(At(78, 45), 0xff000000) << "the right end rises";
+    EXPECT_EQ(At(78, -45), 0xffffffff);
+    EXPECT_EQ(At(-78, -45), 0xff000000) << "the left end falls";
+    EXPECT_EQ(At(0, 30), 0xffffffff);
+
+    barImage.color = Color::Hex(0x000000);
+    barImage.color.a = 0.5f;
+    Draw(painter);
+    const std::uint32_t half = At(40, 23);
+    EXPECT_NEAR(static_cast<int>(half & 0xff), 0x80, 2) << std::hex << half;
+}
+
 TEST_F(PainterTest, TextIsSetInsideItsAreaAndListsClipTheirRows) {
     Image& back = Place("Back", {0, 0}, {540, 960}).AddComponent<Image>();
     back.color = Color::Hex(0xffffff);

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdint>
 #include <map>
+#include <numbers>
 #include <optional>
 #include <set>
 #include <string>
@@ -102,19 +103,47 @@ struct Quad {
                                    static_cast<int>(std::ceil(bottom)) + 1 - y});
     }
 
-    // Drawn only where both its own clip and `within` allow.
-    void Draw(SDL_Renderer* renderer, const PixelRect& within) const {
+    // Drawn only where both its own clip and `within` allow. `turnsTextures`: the renderer
+    // turns a texture itself faster than it draws a turned quad.
+    void Draw(SDL_Renderer* renderer, const PixelRect& within, bool turnsTextures) const {
         const PixelRect visible = Intersection(clip, within);
         // An empty clip rectangle would switch clipping off in SDL.
         if (visible.empty()) return;
         const SDL_Rect sdlClip{visible.x, visible.y, visible.width, visible.height};
         SDL_RenderSetClipRect(renderer, &sdlClip);
+        if (turnsTextures && DrawTurned(renderer)) return;
         const std::array<Vec2, 4> corners = Corners();
         const SDL_FPoint textureCoordinates[4] = {{0, 1}, {0, 0}, {fill, 1}, {fill, 0}};
         SDL_Vertex vertices[4];
         for (int i = 0; i < 4; ++i) vertices[i] = {{corners[i].x, corners[i].y}, color, textureCoordinates[i]};
         const int indices[6] = {0, 1, 2, 2, 1, 3};
         SDL_RenderGeometry(renderer, texture, vertices, 4, indices, 6);
+    }
+
+    // SDL's software renderer blends a turned quad pixel by pixel on a generic path, at
+    // several times the cost of an upright one; SDL_RenderCopyEx there turns a copy of the
+    // texture and blends that upright, which keeps a spinning star and falling cookies
+    // cheap. Only a plain turn goes this way: whole, unmirrored, square corners.
+    bool DrawTurned(SDL_Renderer* renderer) const {
+        if (!texture || fill < 1) return false;
+        const std::array<Vec2, 4> corners = Corners();  // the texture's bottom-left, top-left, bottom-right, top-right
+        const Vec2 across{corners[3].x - corners[1].x, corners[3].y - corners[1].y};
+        const Vec2 down{corners[0].x - corners[1].x, corners[0].y - corners[1].y};
+        const float width = std::hypot(across.x, across.y), height = std::hypot(down.x, down.y);
+        if (width < 1 || height < 1) return false;
+        const float cross = across.x * down.y - across.y * down.x, dot = across.x * down.x + across.y * down.y;
+        if (cross <= 0 || std::abs(dot) > 1e-3f * width * height) return false;
+        const double degrees = std::atan2(across.y, across.x) * 180 / std::numbers::pi;  // clockwise on screen
+        if (std::abs(degrees) < 1e-3) return false;  // upright: the quad is cheap already
+        const Vec2 centre{(corners[0].x + corners[3].x) / 2, (corners[0].y + corners[3].y) / 2};
+        const SDL_FRect to{centre.x - width / 2, centre.y - height / 2, width, height};
+        SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
+        SDL_SetTextureAlphaMod(texture, color.a);
+        SDL_RenderCopyExF(renderer, texture, nullptr, &to, degrees, nullptr, SDL_FLIP_NONE);
+        // The queued copy keeps its colour; the texture's other uses take theirs from their corners.
+        SDL_SetTextureColorMod(texture, 0xff, 0xff, 0xff);
+        SDL_SetTextureAlphaMod(texture, 0xff);
+        return true;
     }
 };
 
@@ -145,6 +174,7 @@ struct Painter::Caches {
     // again, and what it shows. It is kept in the renderer's own target when that keeps
     // its pixels; otherwise in `picture`, null when the renderer cannot draw into a texture.
     bool targetKeepsPicture = false;
+    bool software = false;  // SDL's software renderer
     TexturePtr picture;
     Viewport pictureViewport;
     std::optional<PlacedList> composed;
@@ -328,6 +358,8 @@ Painter::Painter(SDL_Renderer* renderer, std::filesystem::path spriteFolder, boo
     : renderer_(renderer), caches_(std::make_unique<Caches>()) {
     caches_->spriteFolder = std::move(spriteFolder);
     caches_->targetKeepsPicture = targetKeepsPicture;
+    SDL_RendererInfo info;
+    caches_->software = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
@@ -372,7 +404,7 @@ std::vector<PixelRect> Painter::Draw(DrawList list, const Viewport& viewport, do
         SDL_RenderFillRect(renderer_, &ground);
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
         for (std::size_t i = 0; i < quads.size(); ++i)
-            if (quads[i] && !Intersection(placed.bounds[i], area).empty()) quads[i]->Draw(renderer_, area);
+            if (quads[i] && !Intersection(placed.bounds[i], area).empty()) quads[i]->Draw(renderer_, area, caches.software);
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
     if (picture) {
