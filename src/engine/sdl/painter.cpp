@@ -12,7 +12,6 @@
 #include <cmath>
 #include <cstdint>
 #include <map>
-#include <numbers>
 #include <optional>
 #include <set>
 #include <string>
@@ -23,6 +22,7 @@
 #include "engine/sdl/damage.hpp"
 #include "engine/sdl/fonts.hpp"
 #include "engine/sdl/handles.hpp"
+#include "engine/sdl/turn.hpp"
 
 namespace engine::sdl {
 namespace {
@@ -80,6 +80,9 @@ struct Quad {
     float fill = 1;
     SDL_Color color{};
     PixelRect clip;
+    // Its texture turned for this frame, and where that goes; see Turn().
+    SDL_Texture* turned = nullptr;
+    SDL_FRect turnedTo{};
 
     // The object's frame counts y up, texture rows count from the top.
     std::array<Vec2, 4> Corners() const {
@@ -103,15 +106,17 @@ struct Quad {
                                    static_cast<int>(std::ceil(bottom)) + 1 - y});
     }
 
-    // Drawn only where both its own clip and `within` allow. `turnsTextures`: the renderer
-    // turns a texture itself faster than it draws a turned quad.
-    void Draw(SDL_Renderer* renderer, const PixelRect& within, bool turnsTextures) const {
+    // Drawn only where both its own clip and `within` allow.
+    void Draw(SDL_Renderer* renderer, const PixelRect& within) const {
         const PixelRect visible = Intersection(clip, within);
         // An empty clip rectangle would switch clipping off in SDL.
         if (visible.empty()) return;
         const SDL_Rect sdlClip{visible.x, visible.y, visible.width, visible.height};
         SDL_RenderSetClipRect(renderer, &sdlClip);
-        if (turnsTextures && DrawTurned(renderer)) return;
+        if (turned) {
+            SDL_RenderCopyF(renderer, turned, nullptr, &turnedTo);
+            return;
+        }
         const std::array<Vec2, 4> corners = Corners();
         const SDL_FPoint textureCoordinates[4] = {{0, 1}, {0, 0}, {fill, 1}, {fill, 0}};
         SDL_Vertex vertices[4];
@@ -121,29 +126,51 @@ struct Quad {
     }
 
     // SDL's software renderer blends a turned quad pixel by pixel on a generic path, at
-    // several times the cost of an upright one; SDL_RenderCopyEx there turns a copy of the
-    // texture and blends that upright, which keeps a spinning star and falling cookies
-    // cheap. Only a plain turn goes this way: whole, unmirrored, square corners.
-    bool DrawTurned(SDL_Renderer* renderer) const {
-        if (!texture || fill < 1) return false;
+    // several times the cost of an upright one. There the texture is turned once a frame
+    // instead, into a texture of the frame's own, which is blended upright into every
+    // changed area the quad reaches: a spinning star and falling cookies stay cheap. Only
+    // a plain turn goes this way (whole, unmirrored, square corners), and only textures
+    // whose pixels can be read (see FromSurface). Answers the turned texture, or null when
+    // the quad is drawn as it is.
+    TexturePtr Turn(SDL_Renderer* renderer) {
+        if (!texture || fill < 1) return nullptr;
         const std::array<Vec2, 4> corners = Corners();  // the texture's bottom-left, top-left, bottom-right, top-right
         const Vec2 across{corners[3].x - corners[1].x, corners[3].y - corners[1].y};
         const Vec2 down{corners[0].x - corners[1].x, corners[0].y - corners[1].y};
         const float width = std::hypot(across.x, across.y), height = std::hypot(down.x, down.y);
-        if (width < 1 || height < 1) return false;
+        if (width < 1 || height < 1) return nullptr;
         const float cross = across.x * down.y - across.y * down.x, dot = across.x * down.x + across.y * down.y;
-        if (cross <= 0 || std::abs(dot) > 1e-3f * width * height) return false;
-        const double degrees = std::atan2(across.y, across.x) * 180 / std::numbers::pi;  // clockwise on screen
-        if (std::abs(degrees) < 1e-3) return false;  // upright: the quad is cheap already
-        const Vec2 centre{(corners[0].x + corners[3].x) / 2, (corners[0].y + corners[3].y) / 2};
-        const SDL_FRect to{centre.x - width / 2, centre.y - height / 2, width, height};
-        SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
-        SDL_SetTextureAlphaMod(texture, color.a);
-        SDL_RenderCopyExF(renderer, texture, nullptr, &to, degrees, nullptr, SDL_FLIP_NONE);
-        // The queued copy keeps its colour; the texture's other uses take theirs from their corners.
-        SDL_SetTextureColorMod(texture, 0xff, 0xff, 0xff);
-        SDL_SetTextureAlphaMod(texture, 0xff);
-        return true;
+        if (cross <= 0 || std::abs(dot) > 1e-3f * width * height) return nullptr;
+        if (std::abs(across.y) < 1e-3f * width) return nullptr;  // upright: the quad is cheap already
+        const PixelRect bounds = Intersection(clip, Bounds());
+        if (bounds.empty()) return nullptr;
+        int format = 0, textureWidth = 0, textureHeight = 0, access = 0;
+        SDL_QueryTexture(texture, reinterpret_cast<Uint32*>(&format), &access, &textureWidth, &textureHeight);
+        if (access != SDL_TEXTUREACCESS_STREAMING || static_cast<Uint32>(format) != SDL_PIXELFORMAT_ARGB8888)
+            return nullptr;
+        TexturePtr made(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                          bounds.width, bounds.height));
+        void* source = nullptr;
+        void* target = nullptr;
+        int sourcePitch = 0, targetPitch = 0;
+        // On the software renderer a streaming texture's lock hands out its own pixels.
+        if (!made || SDL_LockTexture(texture, nullptr, &source, &sourcePitch) != 0) return nullptr;
+        if (SDL_LockTexture(made.get(), nullptr, &target, &targetPitch) != 0) {
+            SDL_UnlockTexture(texture);
+            return nullptr;
+        }
+        TurnInto({static_cast<const std::uint32_t*>(source), textureWidth, textureHeight, sourcePitch / 4}, corners[1],
+                 across, down, {static_cast<std::uint32_t*>(target), bounds.width, bounds.height, targetPitch / 4},
+                 {static_cast<float>(bounds.x), static_cast<float>(bounds.y)});
+        SDL_UnlockTexture(made.get());
+        SDL_UnlockTexture(texture);
+        SDL_SetTextureBlendMode(made.get(), SDL_BLENDMODE_BLEND);
+        SDL_SetTextureColorMod(made.get(), color.r, color.g, color.b);
+        SDL_SetTextureAlphaMod(made.get(), color.a);
+        turned = made.get();
+        turnedTo = {static_cast<float>(bounds.x), static_cast<float>(bounds.y), static_cast<float>(bounds.width),
+                    static_cast<float>(bounds.height)};
+        return made;
     }
 };
 
@@ -237,10 +264,22 @@ struct Painter::Caches {
 
 namespace {
 
-CachedTexture FromSurface(SDL_Renderer* renderer, SurfacePtr surface) {
+// `readable`: made streaming in 32-bit ARGB, whose pixels SDL's software renderer hands
+// out on a lock, so that a turned quad can turn them itself (Quad::Turn).
+CachedTexture FromSurface(SDL_Renderer* renderer, SurfacePtr surface, bool readable) {
     CachedTexture made;
     if (!surface) return made;
-    made.texture.reset(SDL_CreateTextureFromSurface(renderer, surface.get()));
+    if (readable && surface->format->format != SDL_PIXELFORMAT_ARGB8888)
+        surface.reset(SDL_ConvertSurfaceFormat(surface.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+    if (!surface) return made;
+    if (readable) {
+        made.texture.reset(
+            SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, surface->w, surface->h));
+        if (made.texture && SDL_UpdateTexture(made.texture.get(), nullptr, surface->pixels, surface->pitch) != 0)
+            made.texture.reset();
+    } else {
+        made.texture.reset(SDL_CreateTextureFromSurface(renderer, surface.get()));
+    }
     if (made.texture) {
         SDL_SetTextureBlendMode(made.texture.get(), SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(made.texture.get(), SDL_ScaleModeLinear);
@@ -295,7 +334,7 @@ std::optional<Quad> Painter::Caches::PanelQuad(SDL_Renderer* renderer, const Dra
     const SDL_Color color = ToSdl(item.color);
     if (radiusPixels < 1 || width < 1 || height < 1) return Covering(item, nullptr, area, item.fill, color);
     const CachedTexture& panel = Use(panels, std::tuple{width, height, radiusPixels},
-                                     [&] { return FromSurface(renderer, PanelSurface(width, height, radiusPixels)); });
+                                     [&] { return FromSurface(renderer, PanelSurface(width, height, radiusPixels), software); });
     if (!panel.texture) return std::nullopt;
     return Covering(item, panel.texture.get(), area, item.fill, color);
 }
@@ -309,7 +348,7 @@ std::optional<Quad> Painter::Caches::SpriteQuad(SDL_Renderer* renderer, const Dr
         SurfacePtr surface(source ? IMG_LoadSizedSVG_RW(source, width, height) : nullptr);
         if (source) SDL_RWclose(source);
         if (!surface) ReportOnce("No sprite " + file.string() + ": " + SDL_GetError());
-        return FromSurface(renderer, std::move(surface));
+        return FromSurface(renderer, std::move(surface), software);
     });
     if (!sprite.texture) return std::nullopt;
     return Covering(item, sprite.texture.get(), item.area, item.fill, ToSdl(item.color));
@@ -330,7 +369,7 @@ std::optional<Quad> Painter::Caches::TextQuad(SDL_Renderer* renderer, const Draw
         if (!item.wrap) {
             const FittedText line = FitText(item.content, pixelSize, item.bold, boxWidth, fonts);
             TTF_Font* font = fonts.Get(line.pixelSize, item.bold);
-            return font ? FromSurface(renderer, SurfacePtr(TTF_RenderUTF8_Blended(font, line.text.c_str(), ink)))
+            return font ? FromSurface(renderer, SurfacePtr(TTF_RenderUTF8_Blended(font, line.text.c_str(), ink)), software)
                         : CachedTexture{};
         }
         TTF_Font* font = fonts.Get(pixelSize, item.bold);
@@ -339,7 +378,8 @@ std::optional<Quad> Painter::Caches::TextQuad(SDL_Renderer* renderer, const Draw
                                       : item.alignment == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
                                                                            : TTF_WRAPPED_ALIGN_CENTER);
         return FromSurface(renderer, SurfacePtr(TTF_RenderUTF8_Blended_Wrapped(font, item.content.c_str(), ink,
-                                                                               static_cast<Uint32>(wrapWidth))));
+                                                                               static_cast<Uint32>(wrapWidth))),
+                           software);
     });
     if (!text.texture) return std::nullopt;
     // Set at the raster's size, the text keeps its pixel size on screen; it sits in the
@@ -393,6 +433,13 @@ std::vector<PixelRect> Painter::Draw(DrawList list, const Viewport& viewport, do
     const std::vector<PixelRect> areas = caches.ReusePicture(renderer_, viewport)
                                              ? ChangedAreas(*caches.composed, placed)
                                              : std::vector<PixelRect>{drawable};
+    std::vector<TexturePtr> turnedThisFrame;
+    if (caches.software)
+        for (std::size_t i = 0; i < quads.size(); ++i)
+            if (quads[i] && std::any_of(areas.begin(), areas.end(), [&](const PixelRect& area) {
+                    return !Intersection(placed.bounds[i], area).empty();
+                }))
+                if (TexturePtr turned = quads[i]->Turn(renderer_)) turnedThisFrame.push_back(std::move(turned));
     SDL_Texture* picture = caches.picture.get();
     if (picture) SDL_SetRenderTarget(renderer_, picture);
     for (const PixelRect& area : areas) {
@@ -404,7 +451,7 @@ std::vector<PixelRect> Painter::Draw(DrawList list, const Viewport& viewport, do
         SDL_RenderFillRect(renderer_, &ground);
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
         for (std::size_t i = 0; i < quads.size(); ++i)
-            if (quads[i] && !Intersection(placed.bounds[i], area).empty()) quads[i]->Draw(renderer_, area, caches.software);
+            if (quads[i] && !Intersection(placed.bounds[i], area).empty()) quads[i]->Draw(renderer_, area);
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
     if (picture) {
