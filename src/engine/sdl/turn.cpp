@@ -35,23 +35,25 @@ std::uint32_t Mix(std::uint32_t a, std::uint32_t b, std::uint32_t share) {
     return redBlue | alphaGreen;
 }
 
-// The picture between texels at (u, v), texel centres at whole numbers; u and v are
-// above -1 and below the picture's width and height.
-std::uint32_t Sample(const ConstPixels& from, float u, float v) {
-    const int x0 = static_cast<int>(u + 1) - 1, y0 = static_cast<int>(v + 1) - 1;  // floor, for u, v > -1
-    const float fx = u - static_cast<float>(x0), fy = v - static_cast<float>(y0);
+// Texel positions in 16.16 fixed point: whole texels above, the fraction below.
+constexpr int FixedOne = 1 << 16;
+
+// The picture between texels at (u, v), texel centres at whole numbers, both in 16.16
+// fixed point, above -1 and below the picture's width and height.
+std::uint32_t Sample(const ConstPixels& from, int u, int v) {
+    const int x0 = u >> 16, y0 = v >> 16;  // a floor, negative ones too
+    const auto across = static_cast<std::uint32_t>((u >> 8) & 0xff), up = static_cast<std::uint32_t>((v >> 8) & 0xff);
     if (x0 >= 0 && y0 >= 0 && x0 + 1 < from.width && y0 + 1 < from.height) {
         const std::uint32_t* row = from.data + y0 * from.stride + x0;
         const std::uint32_t taps[4] = {row[0], row[1], row[from.stride], row[from.stride + 1]};
         if (((taps[0] | taps[1] | taps[2] | taps[3]) >> 24) == 0) return 0;
         // Inside an opaque shape the colours need no weighting: the common case, kept quick.
-        if (((taps[0] & taps[1] & taps[2] & taps[3]) >> 24) == 0xff) {
-            const auto across = static_cast<std::uint32_t>(fx * 256), up = static_cast<std::uint32_t>(fy * 256);
+        if (((taps[0] & taps[1] & taps[2] & taps[3]) >> 24) == 0xff)
             return Mix(Mix(taps[0], taps[1], across), Mix(taps[2], taps[3], across), up);
-        }
     }
     // At a see-through edge each colour counts by its alpha; past the picture's own edge
     // is transparent.
+    const float fx = static_cast<float>(across) / 256, fy = static_cast<float>(up) / 256;
     const float weights[4] = {(1 - fx) * (1 - fy), fx * (1 - fy), (1 - fx) * fy, fx * fy};
     Sum sum;
     for (int tap = 0; tap < 4; ++tap) {
@@ -60,6 +62,8 @@ std::uint32_t Sample(const ConstPixels& from, float u, float v) {
     }
     return sum.Pixel();
 }
+
+int Fixed(float value) { return static_cast<int>(std::lround(value * FixedOne)); }
 
 // Narrows [first, last) to the columns where start + step * column lies strictly
 // between low and high.
@@ -93,12 +97,14 @@ void TurnInto(ConstPixels from, Vec2 topLeft, Vec2 across, Vec2 down, Pixels to,
         Within(u, uPerX, -1, width, first, last);
         Within(v, vPerX, -1, height, first, last);
         std::uint32_t* out = to.data + row * to.stride;
-        for (int column = std::max(0, static_cast<int>(std::ceil(first))); column < to.width; ++column) {
-            const float c = static_cast<float>(column);
-            if (c >= last) break;
-            const float su = u + uPerX * c, sv = v + vPerX * c;
-            if (su > -1 && sv > -1 && su < width && sv < height) out[column] = Sample(from, su, sv);
-        }
+        const int begin = std::max(0, static_cast<int>(std::ceil(first)));
+        const int end = std::min(to.width, static_cast<int>(std::ceil(last)));
+        if (begin >= end) continue;
+        const int uStep = Fixed(uPerX), vStep = Fixed(vPerX);
+        int su = Fixed(u + uPerX * static_cast<float>(begin)), sv = Fixed(v + vPerX * static_cast<float>(begin));
+        const int uEnd = from.width * FixedOne, vEnd = from.height * FixedOne;
+        for (int column = begin; column < end; ++column, su += uStep, sv += vStep)
+            if (su > -FixedOne && sv > -FixedOne && su < uEnd && sv < vEnd) out[column] = Sample(from, su, sv);
     }
 }
 
