@@ -161,11 +161,15 @@ void PruneBackups(std::string_view saveName, int now) {
 // wait on the disk twice more for a copy that the save itself already holds.
 constexpr int kBackupRefreshSeconds = 60;
 
-// When each backup file was last written by this process.
-std::map<fs::path, int>& backupsWritten() {
-    static std::map<fs::path, int> written = [] {
-        engine::RegisterProcessReset([] { backupsWritten().clear(); });
-        return std::map<fs::path, int>{};
+// The backup this process wrote last for each save, and when.
+struct WrittenBackup {
+    fs::path path;
+    int time = 0;
+};
+std::map<std::string, WrittenBackup, std::less<>>& lastBackups() {
+    static std::map<std::string, WrittenBackup, std::less<>> written = [] {
+        engine::RegisterProcessReset([] { lastBackups().clear(); });
+        return std::map<std::string, WrittenBackup, std::less<>>{};
     }();
     return written;
 }
@@ -173,13 +177,14 @@ std::map<fs::path, int>& backupsWritten() {
 void KeepBackup(std::string_view saveName, std::span<const std::uint8_t> bytes) {
     const int now = PlayerProperties::GetCurrentTimeInSeconds();
     const fs::path backup = BackupFolder() / (std::string(saveName) + "-" + HourStamp(now) + ".save");
-    const auto written = backupsWritten().find(backup);
-    // A clock set back counts as due.
-    if (written != backupsWritten().end() && now >= written->second && now - written->second < kBackupRefreshSeconds)
+    const auto last = lastBackups().find(saveName);
+    // A new hour's file is due at once, and so is any after a clock set back.
+    if (last != lastBackups().end() && last->second.path == backup && now >= last->second.time &&
+        now - last->second.time < kBackupRefreshSeconds)
         return;
     std::string error;
     if (ReplaceFileDurably(backup, bytes, &error))
-        backupsWritten()[backup] = now;
+        lastBackups()[std::string(saveName)] = {backup, now};
     else
         engine::Log::Warning("A backup of the save was not written: " + error);
     PruneBackups(saveName, now);

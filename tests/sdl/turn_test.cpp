@@ -30,7 +30,8 @@ TEST(TurnTest, TurnedEdgesKeepTheirColour) {
         for (int x = 4; x < 12; ++x) picture[y * Size + x] = 0xffffffff;
     std::vector<std::uint32_t> turned(24 * 24, 0xdeadbeef);
     const float angle = 0.5f;  // radians
-    const Vec2 across{Size * std::cos(angle), Size * std::sin(angle)}, down{-Size * std::sin(angle), Size * std::cos(angle)};
+    const Vec2 across{Size * std::cos(angle), Size * std::sin(angle)};
+    const Vec2 down{-Size * std::sin(angle), Size * std::cos(angle)};
     TurnInto({picture.data(), Size, Size, Size}, {12, 2}, across, down, {turned.data(), 24, 24, 24}, {0, 0});
     int partial = 0, opaque = 0;
     for (const std::uint32_t pixel : turned) {

@@ -75,7 +75,8 @@ public:
     bool Plays(const void* owner) const {
         bool plays = false;
         Locked([&] {
-            plays = std::any_of(voices_.begin(), voices_.end(), [owner](const Voice& voice) { return voice.owner == owner; });
+            plays = std::any_of(voices_.begin(), voices_.end(),
+                                [owner](const Voice& voice) { return voice.owner == owner; });
         });
         return plays;
     }
@@ -129,7 +130,8 @@ private:
         id_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
         if (!id_) {
             failed_ = true;
-            Log::Info(std::string("No sound device for the ") + purpose_ + " (" + SDL_GetError() + "): they stay silent.");
+            Log::Info(std::string("The ") + purpose_ + " cannot play (" + SDL_GetError() +
+                      "); the game goes on without.");
             return false;
         }
         SDL_PauseAudioDevice(id_, 0);

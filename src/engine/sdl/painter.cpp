@@ -333,8 +333,9 @@ std::optional<Quad> Painter::Caches::PanelQuad(SDL_Renderer* renderer, const Dra
     const int radiusPixels = static_cast<int>(std::lround(radius * std::min(raster.x, raster.y)));
     const SDL_Color color = ToSdl(item.color);
     if (radiusPixels < 1 || width < 1 || height < 1) return Covering(item, nullptr, area, item.fill, color);
-    const CachedTexture& panel = Use(panels, std::tuple{width, height, radiusPixels},
-                                     [&] { return FromSurface(renderer, PanelSurface(width, height, radiusPixels), software); });
+    const CachedTexture& panel = Use(panels, std::tuple{width, height, radiusPixels}, [&] {
+        return FromSurface(renderer, PanelSurface(width, height, radiusPixels), software);
+    });
     if (!panel.texture) return std::nullopt;
     return Covering(item, panel.texture.get(), area, item.fill, color);
 }
@@ -369,8 +370,8 @@ std::optional<Quad> Painter::Caches::TextQuad(SDL_Renderer* renderer, const Draw
         if (!item.wrap) {
             const FittedText line = FitText(item.content, pixelSize, item.bold, boxWidth, fonts);
             TTF_Font* font = fonts.Get(line.pixelSize, item.bold);
-            return font ? FromSurface(renderer, SurfacePtr(TTF_RenderUTF8_Blended(font, line.text.c_str(), ink)), software)
-                        : CachedTexture{};
+            if (!font) return CachedTexture{};
+            return FromSurface(renderer, SurfacePtr(TTF_RenderUTF8_Blended(font, line.text.c_str(), ink)), software);
         }
         TTF_Font* font = fonts.Get(pixelSize, item.bold);
         if (!font) return CachedTexture{};

@@ -58,7 +58,8 @@ std::uint32_t Sample(const ConstPixels& from, int u, int v) {
     Sum sum;
     for (int tap = 0; tap < 4; ++tap) {
         const int x = x0 + (tap & 1), y = y0 + (tap >> 1);
-        if (x >= 0 && y >= 0 && x < from.width && y < from.height) sum.Add(from.data[y * from.stride + x], weights[tap]);
+        if (x >= 0 && y >= 0 && x < from.width && y < from.height)
+            sum.Add(from.data[y * from.stride + x], weights[tap]);
     }
     return sum.Pixel();
 }
