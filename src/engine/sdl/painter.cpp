@@ -70,6 +70,9 @@ float RasterScale(float pixelsPerUnit, float viewportScale) {
     return viewportScale * std::exp2(std::ceil(std::log2(ratio) * 4) / 4);
 }
 
+// 32-bit pixels with alpha in the top byte, the only ones Quad::Turn reads.
+bool Turnable(Uint32 format) { return format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_ABGR8888; }
+
 // What one widget draws: `texture` (a flat colour when null) over the left `fill` share
 // of `area`, an upright rectangle of the object's frame, through `toPixels`. One quad per
 // widget keeps SDL's software renderer seamless and lets it blit upright quads directly.
@@ -144,12 +147,12 @@ struct Quad {
         if (std::abs(across.y) < 1e-3f * width) return nullptr;  // upright: the quad is cheap already
         const PixelRect bounds = Intersection(clip, Bounds());
         if (bounds.empty()) return nullptr;
-        int format = 0, textureWidth = 0, textureHeight = 0, access = 0;
-        SDL_QueryTexture(texture, reinterpret_cast<Uint32*>(&format), &access, &textureWidth, &textureHeight);
-        if (access != SDL_TEXTUREACCESS_STREAMING || static_cast<Uint32>(format) != SDL_PIXELFORMAT_ARGB8888)
-            return nullptr;
-        TexturePtr made(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                          bounds.width, bounds.height));
+        Uint32 format = 0;
+        int access = 0, textureWidth = 0, textureHeight = 0;
+        SDL_QueryTexture(texture, &format, &access, &textureWidth, &textureHeight);
+        if (access != SDL_TEXTUREACCESS_STREAMING || !Turnable(format)) return nullptr;
+        // In the texture's own channel order: the sampler treats the three colours alike.
+        TexturePtr made(SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STREAMING, bounds.width, bounds.height));
         void* source = nullptr;
         void* target = nullptr;
         int sourcePitch = 0, targetPitch = 0;
@@ -264,17 +267,19 @@ struct Painter::Caches {
 
 namespace {
 
-// `readable`: made streaming in 32-bit ARGB, whose pixels SDL's software renderer hands
-// out on a lock, so that a turned quad can turn them itself (Quad::Turn).
+// `readable`: made streaming, whose pixels SDL's software renderer hands out on a lock,
+// so that a turned quad can turn them itself (Quad::Turn). The surface keeps its own
+// channel order where it can: SDL blends each order on a path of its own, and the
+// pictures must look as they always did.
 CachedTexture FromSurface(SDL_Renderer* renderer, SurfacePtr surface, bool readable) {
     CachedTexture made;
     if (!surface) return made;
-    if (readable && surface->format->format != SDL_PIXELFORMAT_ARGB8888)
+    if (readable && !Turnable(surface->format->format))
         surface.reset(SDL_ConvertSurfaceFormat(surface.get(), SDL_PIXELFORMAT_ARGB8888, 0));
     if (!surface) return made;
     if (readable) {
-        made.texture.reset(
-            SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, surface->w, surface->h));
+        made.texture.reset(SDL_CreateTexture(renderer, surface->format->format, SDL_TEXTUREACCESS_STREAMING,
+                                             surface->w, surface->h));
         if (made.texture && SDL_UpdateTexture(made.texture.get(), nullptr, surface->pixels, surface->pitch) != 0)
             made.texture.reset();
     } else {

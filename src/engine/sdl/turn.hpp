@@ -9,7 +9,8 @@
 
 namespace engine::sdl {
 
-// 32-bit pixels with straight (not premultiplied) alpha, 0xAARRGGBB.
+// 32-bit pixels with straight (not premultiplied) alpha in the top byte; the three
+// colours below it may come in either order, as they are treated alike.
 struct Pixels {
     std::uint32_t* data;
     int width;
