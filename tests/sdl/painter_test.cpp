@@ -1,6 +1,7 @@
 #include "engine/sdl/painter.hpp"
 
 #include <SDL.h>
+#include <SDL_image.h>
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
@@ -240,9 +241,10 @@ TEST_F(PainterTest, SpritesComeFromTheirSvgAndAMissingOneIsReportedOnce) {
 
 // A second picture of the same scene, drawn whole each time by a painter of its own.
 struct FreshPicture {
-    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
-    FreshPicture() = default;
+    explicit FreshPicture(Uint32 format = SDL_PIXELFORMAT_ARGB8888)
+        : target(SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, format)), renderer(SDL_CreateSoftwareRenderer(target)) {}
+    SDL_Surface* target;
+    SDL_Renderer* renderer;
     FreshPicture(const FreshPicture&) = delete;
     FreshPicture& operator=(const FreshPicture&) = delete;
     ~FreshPicture() {
@@ -258,6 +260,38 @@ int PixelsThatDiffer(const SDL_Surface* a, const SDL_Surface* b) {
             differ += static_cast<const std::uint32_t*>(a->pixels)[y * a->pitch / 4 + x] !=
                       static_cast<const std::uint32_t*>(b->pixels)[y * b->pitch / 4 + x];
     return differ;
+}
+
+// Made readable for turning, an upright sprite still looks exactly as SDL draws its own
+// picture onto a window: converted to another channel order, SDL blended the cookie's
+// faint glow a shade or two darker, and its edge showed as a ring on the bakery's ground.
+TEST_F(PainterTest, AnUprightSpriteLooksExactlyAsSdlDrawsItsPicture) {
+    const SDL_Color ground{0xff, 0xf4, 0xdc, 0xff};
+    Place("Ground", {0, 0}, {540, 960}).AddComponent<Image>().color = Color::Hex(0xfff4dc);
+    Place("Glow", {0, 0}, {400, 400}).AddComponent<Image>().sprite = "cookie_glow";
+    scene.Begin();
+    FreshPicture window(SDL_PIXELFORMAT_RGB888);
+    Painter painter(window.renderer, BAKEHOUSE_ASSETS_DIR "/sprites", true);
+    painter.Draw(BuildDrawList(scene, viewport), viewport, clock.Now());
+    SDL_RenderFlush(window.renderer);
+
+    FreshPicture reference(SDL_PIXELFORMAT_RGB888);
+    SDL_SetRenderDrawColor(reference.renderer, ground.r, ground.g, ground.b, ground.a);
+    SDL_RenderClear(reference.renderer);
+    SDL_RWops* file = SDL_RWFromFile(BAKEHOUSE_ASSETS_DIR "/sprites/cookie_glow.svg", "rb");
+    ASSERT_NE(file, nullptr);
+    SDL_Surface* picture = IMG_LoadSizedSVG_RW(file, 400, 400);
+    SDL_RWclose(file);
+    ASSERT_NE(picture, nullptr) << SDL_GetError();
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(reference.renderer, picture);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    const SDL_Rect where{70, 280, 400, 400};
+    SDL_RenderCopy(reference.renderer, texture, nullptr, &where);
+    SDL_RenderFlush(reference.renderer);
+    SDL_DestroyTexture(texture);
+    SDL_FreeSurface(picture);
+
+    EXPECT_EQ(PixelsThatDiffer(window.target, reference.target), 0);
 }
 
 // Both ways of keeping the picture (a texture of its own, or the renderer's own target, as
