@@ -133,9 +133,9 @@ struct Quad {
     // instead, into a texture of the frame's own, which is blended upright into every
     // changed area the quad reaches: a spinning star and falling cookies stay cheap. Only
     // a plain turn goes this way (whole, unmirrored, square corners), and only textures
-    // whose pixels can be read (see FromSurface). Answers the turned texture, or null when
-    // the quad is drawn as it is.
-    TexturePtr Turn(SDL_Renderer* renderer) {
+    // whose pixels can be read (see FromSurface). `bounds` are the quad's Bounds(). Answers
+    // the turned texture, or null when the quad is drawn as it is.
+    TexturePtr Turn(SDL_Renderer* renderer, const PixelRect& bounds) {
         if (!texture || fill < 1) return nullptr;
         const std::array<Vec2, 4> corners = Corners();  // the texture's bottom-left, top-left, bottom-right, top-right
         const Vec2 across{corners[3].x - corners[1].x, corners[3].y - corners[1].y};
@@ -145,7 +145,6 @@ struct Quad {
         const float cross = across.x * down.y - across.y * down.x, dot = across.x * down.x + across.y * down.y;
         if (cross <= 0 || std::abs(dot) > 1e-3f * width * height) return nullptr;
         if (std::abs(across.y) < 1e-3f * width) return nullptr;  // upright: the quad is cheap already
-        const PixelRect bounds = Intersection(clip, Bounds());
         if (bounds.empty()) return nullptr;
         Uint32 format = 0;
         int access = 0, textureWidth = 0, textureHeight = 0;
@@ -445,7 +444,8 @@ std::vector<PixelRect> Painter::Draw(DrawList list, const Viewport& viewport, do
             if (quads[i] && std::any_of(areas.begin(), areas.end(), [&](const PixelRect& area) {
                     return !Intersection(placed.bounds[i], area).empty();
                 }))
-                if (TexturePtr turned = quads[i]->Turn(renderer_)) turnedThisFrame.push_back(std::move(turned));
+                if (TexturePtr turned = quads[i]->Turn(renderer_, placed.bounds[i]))
+                    turnedThisFrame.push_back(std::move(turned));
     SDL_Texture* picture = caches.picture.get();
     if (picture) SDL_SetRenderTarget(renderer_, picture);
     for (const PixelRect& area : areas) {
