@@ -8,6 +8,7 @@
 #include "services/main_thread.hpp"
 #include "state/durable_file.hpp"
 #include "state/save_codec.hpp"
+#include "state/save_writer.hpp"
 #include "state/serialization_manager.hpp"
 #include "support/fake_game_services_client.hpp"
 #include "support/game_services_scene.hpp"
@@ -269,6 +270,7 @@ TEST_F(ApplicationStartTest, QuittingSavesTheLastSecondsOnceTheRecordIsFinal) {
     ASSERT_TRUE(ApplicationStart::isFileCompareReady);
     SaveData::current().CookieCount = 60;
     scene->Quit();  // at 12.5 s, between two autosaves
+    SaveWriter::WaitUntilWritten(60);  // as the launcher waits before the process ends
     EXPECT_EQ(LocalFile()->CookieCount, 60);
     EXPECT_EQ(LocalFile()->LastSavedTime, static_cast<int>(kWallStart) + 12);
     EXPECT_EQ(PendingMainThreadCallbacks(), 1u) << "the cloud open is on its way";
