@@ -2,8 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cmath>
 #include <map>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 #include "services/main_thread.hpp"
 #include "state/durable_file.hpp"
@@ -217,6 +223,32 @@ TEST_F(ApplicationStartTest, WhileSignedInEachBeatAlsoCommitsToTheCloud) {
     Run(10);
     EXPECT_EQ(client->Count(RequestKind::Commit), 2);
     EXPECT_EQ(LocalFile()->LastSavedTime, static_cast<int>(kWallStart) + 20);
+}
+
+// The frame never waits on the disk: every flush and rename of the autosaves, and of the
+// save on going to the background, is made off the main thread.
+TEST_F(ApplicationStartTest, AutosavesAndTheBackgroundSaveFlushOnlyOffTheMainThread) {
+    client->signInAnswer = FakeGameServicesClient::SignInAnswer::Refuse;
+    scene->Begin();
+    Run(1);
+    ASSERT_TRUE(ApplicationStart::isApplicationStarted);  // the start-up's own save is behind
+    std::mutex mutex;
+    std::vector<std::thread::id> threads;
+    const auto note = [&] {
+        std::lock_guard lock(mutex);
+        threads.push_back(std::this_thread::get_id());
+    };
+    UseDurabilityCalls({[&](int fd, const std::filesystem::path&) { return note(), ::fsync(fd); },
+                        [&](const std::filesystem::path& from, const std::filesystem::path& to) {
+                            return note(), ::rename(from.c_str(), to.c_str());
+                        }});
+    Run(11);
+    scene->Pause(true);
+    UseDurabilityCalls({});
+    EXPECT_EQ(LocalFile()->LastSavedTime, static_cast<int>(kWallStart) + 12) << "the background save is on disk";
+    // Two autosaves and the background save, each a flush, a rename and a folder flush.
+    EXPECT_GE(threads.size(), 9u);
+    EXPECT_EQ(std::count(threads.begin(), threads.end(), std::this_thread::get_id()), 0);
 }
 
 TEST_F(ApplicationStartTest, SigningInLaterReadsTheCloudCopyBeforeTheFirstCommit) {
