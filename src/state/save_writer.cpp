@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <deque>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -46,12 +47,14 @@ struct Writer {
     std::deque<Queued> queue;
     bool writing = false;
     std::vector<Answer> answers;
-    // The writer thread's own, under the mutex too.
+    // The copies written without a flush, and when the last flush was.
     std::vector<fs::path> unflushed;
     bool flushSoon = false;
     Clock::time_point lastFlush{};
     bool flushedOnce = false;
-    std::thread thread;
+    // Where no thread can be started (a browser build without threads), each write runs
+    // in the call that queues it, as it did before there was a writer.
+    bool onCaller = false;
 
     bool Idle() const { return queue.empty() && !writing; }
 
@@ -82,8 +85,13 @@ Writer& writer() {
     if (!made || madeIn != ::getpid()) {
         made = new Writer;
         madeIn = ::getpid();
-        made->thread = std::thread([w = made] { w->Run(); });
-        made->thread.detach();
+        try {
+            std::thread([w = made] { w->Run(); }).detach();
+        } catch (const std::system_error& error) {
+            made->onCaller = true;
+            engine::Log::Warning(std::string("The save's writer has no thread of its own (") + error.what() +
+                                 "); saves wait on the disk in the frame that makes them.");
+        }
     }
     return *made;
 }
@@ -148,7 +156,11 @@ const bool registered = [] {
 
 void Queue(Write write) {
     Writer& w = writer();
-    {
+    if (w.onCaller) {
+        const bool written = write.write();
+        std::lock_guard lock(w.mutex);
+        w.answers.push_back({{std::move(write.done)}, written});
+    } else {
         std::lock_guard lock(w.mutex);
         const auto older = std::find_if(w.queue.begin(), w.queue.end(),
                                         [&write](const Queued& queued) { return queued.write.key == write.key; });
@@ -158,8 +170,8 @@ void Queue(Write write) {
             older->replaced.push_back(std::move(older->write.done));
             older->write = std::move(write);
         }
+        w.queued.notify_one();
     }
-    w.queued.notify_one();
     engine::Scene* scene = engine::Scene::Active();
     if (scene && !answering()) scene->scheduler().Start(GiveAnswers(), nullptr);
 }

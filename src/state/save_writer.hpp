@@ -6,7 +6,8 @@
 // answers comes back on the main thread, at a frame of the active scene (polled while
 // writes are on their way) or in Finish.
 //
-// The one thread of the game besides the main one; nothing else runs on it.
+// The game's one thread for the disk; nothing else runs on it. Where no thread can be
+// started, each write runs in the call that queues it.
 
 #include <filesystem>
 #include <functional>
