@@ -27,6 +27,7 @@
 #include "engine/sdl/pointer_events.hpp"
 #include "engine/sdl/presenter.hpp"
 #include "engine/sdl/quitting.hpp"
+#include "engine/sdl/user_folders.hpp"
 
 namespace engine::sdl {
 namespace {
@@ -82,18 +83,26 @@ bool OpenVideo(bool mayRunOffscreen) {
     return false;
 }
 
-// Empty, with the reason logged, when there is none: a save in a shared folder could be
-// lost or read by another user.
-std::filesystem::path PreferenceFolder() {
-    char* folder = SDL_GetPrefPath("", "bakehouse");
-    if (!folder) {
-        Log::Error(std::string("No per-user folder to keep the save in (") + SDL_GetError() +
-                   "): set HOME, or start the game with --data-dir FOLDER.");
-        return {};
+// All in the folder asked for, or the desktop's own places, with what an earlier version left
+// in the data folder moved to its own. False, with the reason logged, when there are none: a
+// save in a shared folder could be lost or read by another user.
+bool UseFolders(const std::filesystem::path& asked) {
+    if (!asked.empty()) {
+        DataFolder::Set(asked);
+        return true;
     }
-    std::filesystem::path path(folder);
-    SDL_free(folder);
-    return path;
+    std::string error;
+    const std::optional<UserFolders> folders = XdgUserFolders(&SDL_getenv, &error);
+    if (!folders) {
+        Log::Error("No per-user folder to keep the save in (" + error +
+                   "): set HOME, or start the game with --data-dir FOLDER.");
+        return false;
+    }
+    // Moved before the log opens in its own folder, so it goes on in the moved file.
+    const std::vector<Log::Entry> moves = MoveFromOldPlaces(*folders);
+    DataFolder::Set(*folders);
+    for (const Log::Entry& move : moves) Log::Write(move.level, move.line);
+    return true;
 }
 
 // The portrait screen fitted to the display's usable area.
@@ -346,9 +355,7 @@ int Run(const RunOptions& options) {
         Log::Error(std::string("SDL_ttf did not start: ") + TTF_GetError());
         return 1;
     }
-    const std::filesystem::path dataFolder = options.dataFolder.empty() ? PreferenceFolder() : options.dataFolder;
-    if (dataFolder.empty()) return 1;
-    DataFolder::Set(dataFolder);
+    if (!UseFolders(options.dataFolder)) return 1;
     const std::optional<std::filesystem::path> assets =
         options.assetFolder.empty() ? FindAssetFolder() : options.assetFolder;
     if (!assets) return 1;

@@ -17,7 +17,7 @@ struct RunOptions {
     std::string title = "Bakehouse";
     int windowWidth = 0;                // the window's size in the platform's points;
     int windowHeight = 0;               // 0 for both fits the portrait screen to the display
-    std::filesystem::path dataFolder;   // empty: SDL's per-user preference folder for the game
+    std::filesystem::path dataFolder;   // every file of the game; empty: the desktop's places (user_folders.hpp)
     std::filesystem::path assetFolder;  // the pictures; empty: found from the program's place
     double runForSeconds = 0;           // above 0: quit after that long, as closing the window does
     std::filesystem::path screenshot;   // the last frame as PNG on quit; runs offscreen without a display
