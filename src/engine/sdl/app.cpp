@@ -130,6 +130,7 @@ public:
         SDL_AddEventWatch(&Session::Watch, this);
     }
     ~Session() { SDL_DelEventWatch(&Session::Watch, this); }
+    void TellFullscreenSwitches(std::function<void(bool)> switched) { fullscreenSwitched_ = std::move(switched); }
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
@@ -215,7 +216,7 @@ private:
 
     void Handle(const SDL_Event& event) {
         pointers_.Feed(event, viewport_, scene_.input());
-        HandleWindowKey(window_, event);
+        if (HandleWindowKey(window_, event) && fullscreenSwitched_) fullscreenSwitched_(IsFullscreen(window_));
         FeedBackKey(event, scene_);
         FeedDesktopEvent(event);
         switch (event.type) {
@@ -327,6 +328,7 @@ private:
     bool quit_ = false;
     bool quitHooksRun_ = false;
     FrameTiming timing_;
+    std::function<void(bool)> fullscreenSwitched_;
     long framesDrawn_ = 0;
     struct FrameWork {
         double woke;
@@ -367,7 +369,7 @@ int Run(const RunOptions& options) {
     const int width = options.windowWidth > 0 ? options.windowWidth : fitted.x;
     const int height = options.windowHeight > 0 ? options.windowHeight : fitted.y;
     WindowPtr window(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                                      height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+                                      height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN));
     if (!window) {
         Log::Error(std::string("The game's window did not open: ") + SDL_GetError());
         return 1;
@@ -385,7 +387,10 @@ int Run(const RunOptions& options) {
         scene.UseAudio(audio);
         if (options.build) options.build(scene);
         Session session(window.get(), *presenter, scene, clock, painter, audio.get());
+        session.TellFullscreenSwitches(options.fullscreenSwitched);
         scene.Begin();
+        // Shown once the scene has begun: the player's settings are read by then.
+        ShowWindow(window.get(), options.fullscreen || (options.fullscreenChosen && options.fullscreenChosen()));
         session.Run(options.runForSeconds);
         if (!options.screenshot.empty() && !session.SaveScreenshot(options.screenshot)) status = 1;
         if (!options.frameTimes.empty() && !session.SaveFrameTimes(options.frameTimes)) status = 1;

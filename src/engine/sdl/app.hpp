@@ -23,6 +23,11 @@ struct RunOptions {
     std::filesystem::path screenshot;   // the last frame as PNG on quit; runs offscreen without a display
     std::filesystem::path frameTimes;   // on quit: when each drawn frame woke and its work in ms (benchmarks)
     bool softwareRender = false;        // draw with SDL's software renderer even where a GPU is
+    bool fullscreen = false;            // open fullscreen, whatever the player's choice
+    // The player's fullscreen choice, asked once the scene has begun (the window shows then),
+    // and told each switch by F11 or Alt+Enter so the choice is kept.
+    std::function<bool()> fullscreenChosen;
+    std::function<void(bool)> fullscreenSwitched;
     std::function<void(Scene&)> build;  // fills the scene before it begins
     // After the quit hooks: true while work they began is still on its way (a cloud
     // commit); frames keep running for it a short while before the process ends.
