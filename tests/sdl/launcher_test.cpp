@@ -24,6 +24,7 @@
 #include "state/save_codec.hpp"
 #include "state/save_data.hpp"
 #include "state/serialization_manager.hpp"
+#include "support/file_text.hpp"
 #include "support/save_bytes.hpp"
 #include "support/temp_folder.hpp"
 
@@ -68,18 +69,8 @@ pid_t StartLauncher(const std::vector<std::string>& arguments, const fs::path& o
     _exit(127);
 }
 
-std::string TextOf(const fs::path& file) {
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-int Occurrences(const std::string& text, const std::string& part) {
-    int count = 0;
-    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
-    return count;
-}
+using bakehouse::testing::Occurrences;
+using bakehouse::testing::TextOf;
 
 // Every file under the saves folder with its bytes.
 std::vector<std::pair<std::string, std::vector<std::uint8_t>>> SavesFolder(const fs::path& saves) {

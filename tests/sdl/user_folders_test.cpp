@@ -9,15 +9,16 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 
+#include "support/file_text.hpp"
 #include "support/temp_folder.hpp"
 
 namespace engine::sdl {
 namespace {
 
 namespace fs = std::filesystem;
+using bakehouse::testing::TextOf;
 
 Environment Variables(std::map<std::string, std::string> values) {
     return [values = std::move(values)](const char* name) -> const char* {
@@ -61,13 +62,6 @@ TEST(XdgUserFoldersTest, WithoutAHomeAFolderThatIsNotNamedCannotBeFound) {
         EXPECT_EQ(XdgUserFolders(Variables(environment), &error), std::nullopt);
         EXPECT_EQ(error, "HOME is not set");
     }
-}
-
-std::string TextOf(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 void Write(const fs::path& file, const std::string& text) {

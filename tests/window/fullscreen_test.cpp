@@ -8,9 +8,9 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
+#include "support/file_text.hpp"
 #include "support/temp_folder.hpp"
 #include "support/window_game.hpp"
 
@@ -19,21 +19,11 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
+using testing::Occurrences;
 using testing::Shell;
+using testing::TextOf;
 using testing::WaitFor;
 
-std::string TextOf(const fs::path& file) {
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-int Occurrences(const std::string& text, const std::string& part) {
-    int count = 0;
-    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
-    return count;
-}
 
 class FullscreenStart : public testing::WindowTest {
 protected:
