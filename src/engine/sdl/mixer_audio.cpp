@@ -136,11 +136,11 @@ private:
         id_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
         if (!id_) {
             failed_ = true;
+            const std::string reason = SDL_GetError();
             if (SDL_GetNumAudioDevices(0) <= 0)
                 Log::Info("no sound device; playing silently");
             else
-                Log::Info(std::string("The ") + purpose_ + " cannot play (" + SDL_GetError() +
-                          "); the game goes on without.");
+                Log::Info(std::string("The ") + purpose_ + " cannot play (" + reason + "); the game goes on without.");
             return false;
         }
         SDL_PauseAudioDevice(id_, 0);

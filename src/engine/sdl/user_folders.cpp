@@ -18,9 +18,12 @@ std::optional<fs::path> BaseFolder(const Environment& environment, const char* n
     return fs::path(home) / fallback;
 }
 
+// The same folder, also by another name (a link); taken as the same when that cannot be told,
+// so that nothing moves on a guess.
 bool SameFolder(const fs::path& a, const fs::path& b) {
-    std::error_code error;
-    return fs::weakly_canonical(a, error) == fs::weakly_canonical(b, error) && !error;
+    std::error_code errorA, errorB;
+    const fs::path canonicalA = fs::weakly_canonical(a, errorA), canonicalB = fs::weakly_canonical(b, errorB);
+    return errorA || errorB || canonicalA == canonicalB;
 }
 
 // Renames `from` to `to`, or copies and removes it where they are on different disks.
