@@ -45,6 +45,19 @@ bool FolderIsUsable(const fs::path& folder, std::string* reason) {
 
 std::vector<std::uint8_t> TextBytes(const std::string& text) { return {text.begin(), text.end()}; }
 
+// Longer than any write takes: a younger temporary file may be another running copy's.
+constexpr int kStaleTemporarySeconds = 60;
+
+// What killed writes of this game left in the cloud folder; a sync tool's own files stay.
+void RemoveStaleTemporariesOf(const fs::path& cloud) {
+    int removed = 0;
+    for (const fs::path& folder : {cloud, cloud / kConflictsFolder})
+        removed += RemoveOwnStaleTemporaries(folder, kStaleTemporarySeconds);
+    if (removed > 0)
+        engine::Log::Info("Game services: removed " + std::to_string(removed) +
+                          " temporary files of cloud saves that never finished.");
+}
+
 }  // namespace
 
 LocalGameServicesClient::LocalGameServicesClient(fs::path cloudFolder)
@@ -70,6 +83,7 @@ void LocalGameServicesClient::Authenticate(SignInKind kind, AuthenticateCallback
     } else {
         success = true;
         if (kind == SignInKind::ByPlayer) fs::remove(SignedOutMarker(), ignored);
+        RemoveStaleTemporariesOf(CloudFolder());
         session_->Debug("signed in");
     }
     PostToMainThread([session = session_, done = std::move(done), success] {
@@ -106,7 +120,7 @@ void LocalGameServicesClient::OpenWithAutomaticConflictResolution(const std::str
         ResolveConflictCopies(CloudFolder(), name, strategy);
         std::string description;
         const FileContent stored =
-            ReadWholeFile(CloudFolder() / (name + std::string(kDescriptionExtension)), 64 * 1024);
+            ReadWholeFile(CloudFolder() / (name + std::string(kDescriptionExtension)), kLargestDescriptionBytes);
         if (stored.outcome == FileContent::Outcome::Read) description.assign(stored.bytes.begin(), stored.bytes.end());
         game = std::make_shared<SavedGame>(SavedGame{name, std::move(description)});
     }
@@ -159,13 +173,20 @@ void LocalGameServicesClient::CommitUpdate(const SavedGameHandle& game, const Sa
     });
 }
 
-bool LocalGameServicesClient::KeepAside(const std::string& name, std::span<const std::uint8_t> bytes,
-                                         std::string* error) {
+KeptGames::Kept LocalGameServicesClient::KeepAside(const std::string& name, const KeptGames::Game& game,
+                                                   std::string_view why, const SaveData* replacement) {
     if (!IsPlainName(name)) {
-        if (error) *error = "\"" + name + "\" is not a plain name";
-        return false;
+        KeptGames::Kept refused;
+        refused.error = "\"" + name + "\" is not a plain name";
+        return refused;
     }
-    return KeepCopyAside(CloudFolder() / (name + std::string(kSavedGameExtension)), bytes, "damaged", error).has_value();
+    KeptGames::Game described = game;
+    FileContent stored;
+    if (!described.description) {
+        stored = ReadWholeFile(CloudFolder() / (name + std::string(kDescriptionExtension)), kLargestDescriptionBytes);
+        if (stored.outcome == FileContent::Outcome::Read) described.description = stored.bytes;
+    }
+    return KeptGames::Keep(CloudFolder() / kConflictsFolder, name, described, why, replacement);
 }
 
 }  // namespace bakehouse

@@ -12,6 +12,7 @@
 #include "state/application_start.hpp"
 #include "state/save_codec.hpp"
 #include "state/save_data.hpp"
+#include "state/kept_games.hpp"
 #include "state/serialization_manager.hpp"
 #include "support/save_bytes.hpp"
 #include "support/scene_fixture.hpp"
@@ -152,7 +153,9 @@ TEST_P(DamagedCloudCopy, NeverReplacesAReadableLocalSaveAndIsKeptAside) {
     ASSERT_TRUE(GameServices::Client().IsAuthenticated());
     Run(6);  // past an autosave, which commits the local record to the cloud
     EXPECT_GE(SaveData::current().CookieCount, 4.5e9) << "the local record is in force";
-    EXPECT_EQ(testing::FileBytes(cloud.path() / "Dunkary.damaged-1.save"), bytes);
+    const auto kept = KeptGames::List(cloud.path() / "conflicts");
+    ASSERT_EQ(kept.size(), 1u) << "kept once, not again by the commit that replaces it";
+    EXPECT_EQ(testing::FileBytes(kept.front()), bytes);
     EXPECT_TRUE(Logged("The cloud copy had to be repaired"));
     EXPECT_GE(testing::DecodeFile(cloud.path() / "Dunkary.save")->CookieCount, 4.5e9);
 }

@@ -6,6 +6,7 @@
 
 #include <fstream>
 
+#include "state/kept_games.hpp"
 #include "state/save_codec.hpp"
 #include "support/scene_fixture.hpp"
 
@@ -159,11 +160,13 @@ TEST_F(LocalClientTest, OpeningTheSavedGameSettlesTheCopiesASyncToolLeft) {
     ASSERT_TRUE(SignIn(client, SignInKind::Automatic));
     SaveData shorter;
     shorter.playTimeLocal = 60;
+    shorter.statisticElements = std::vector<StatisticElementPtr>{std::make_shared<StatisticElement>(0, "taps", 50)};
     ASSERT_EQ(Commit(client, Open(client, "Dunkary").second, "Last save : shorter", EncodeSaveData(shorter)),
               RequestStatus::Success);
     // The other computer's game, which Syncthing kept beside ours.
-    SaveData longer;
+    SaveData longer;  // fewer taps: a game of its own, not ours played on
     longer.playTimeLocal = 90;
+    longer.statisticElements = std::vector<StatisticElementPtr>{std::make_shared<StatisticElement>(0, "taps", 20)};
     const std::string copy = "Dunkary.sync-conflict-20261224-183000-ABCDEF7";
     std::ofstream(cloudFolder.path() / (copy + ".save"), std::ios::binary)
         .write(reinterpret_cast<const char*>(EncodeSaveData(longer).data()),
@@ -176,7 +179,9 @@ TEST_F(LocalClientTest, OpeningTheSavedGameSettlesTheCopiesASyncToolLeft) {
     const auto read = DecodeSaveData(Read(client, game).second);
     ASSERT_TRUE(read);
     EXPECT_EQ(read->playTimeLocal, 90);
-    EXPECT_EQ(Content(cloudFolder.path() / "conflicts" / "Dunkary.description"), "Last save : shorter");
+    const auto kept = KeptGames::List(cloudFolder.path() / "conflicts");
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(Content(fs::path(kept.front()).replace_extension(".description")), "Last save : shorter");
     EXPECT_FALSE(fs::exists(cloudFolder.path() / (copy + ".save")));
 }
 

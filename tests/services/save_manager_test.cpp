@@ -78,13 +78,16 @@ TEST_F(SaveManagerTest, APayloadWithoutARecordLeavesTheRecordInForce) {
     }
 }
 
-TEST_F(SaveManagerTest, SaveToCloudCommitsTheRecordAsItStandsWhenTheSavedGameOpens) {
+TEST_F(SaveManagerTest, SaveToCloudCommitsTheRecordAsItStandsWhenTheSavedGameIsOpenAndRead) {
     wall->SetLocalOffset(-5 * 3600);
     SaveData::current().CookieCount = 1;
     manager->SaveToCloud();
     EXPECT_EQ(client->Count(RequestKind::Open), 1);
     EXPECT_EQ(client->Count(RequestKind::Commit), 0);
-    SaveData::current().CookieCount = 2;  // play goes on while the saved game opens
+    scene->Update();
+    EXPECT_EQ(client->Count(RequestKind::Read), 1) << "what is there is read before it is written over";
+    EXPECT_EQ(client->Count(RequestKind::Commit), 0);
+    SaveData::current().CookieCount = 2;  // play goes on while the saved game opens and reads
     scene->Update();
     ASSERT_EQ(client->Count(RequestKind::Commit), 1);
     const auto* commit = client->Last(RequestKind::Commit);
@@ -106,8 +109,7 @@ TEST_F(SaveManagerTest, AFailedCloudSaveChangesNothingAndIsHeard) {
     client->openFailure.reset();
     client->commitFailure = RequestStatus::InternalError;
     manager->SaveToCloud();
-    scene->Update();
-    scene->Update();
+    Run(1);
     EXPECT_EQ(saves, (std::vector<RequestStatus>{RequestStatus::TimeoutError, RequestStatus::InternalError}));
     EXPECT_FALSE(client->cloudBytes);
     EXPECT_FALSE(ApplicationStart::isCloudFileReady);  // saving has nothing to do with the start-up's cloud step
