@@ -9,7 +9,7 @@ namespace bakehouse {
 
 KeptGames::Kept GameServicesClient::KeepAside(const std::string& name, const KeptGames::Game& game, std::string_view why,
                                               const SaveData* replacement) {
-    return KeptGames::Keep(KeptGames::LocalFolder(), name, game, why, replacement);
+    return KeptGames::Keep(KeptGamesFolder(), name, game, why, replacement);
 }
 
 }  // namespace bakehouse

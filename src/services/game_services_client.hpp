@@ -4,6 +4,7 @@
 // scheduler, after the request call has returned, never inside it.
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <span>
@@ -68,6 +69,8 @@ public:
     // Keeps a copy of saved game `name` before `replacement` (null when unknown) takes its
     // place, as KeptGames::Keep does: by default among the local kept games. A saved game
     // that is not kept must not be replaced.
+    // Where KeepAside keeps the cloud's games.
+    virtual std::filesystem::path KeptGamesFolder() const { return KeptGames::LocalFolder(); }
     virtual KeptGames::Kept KeepAside(const std::string& name, const KeptGames::Game& game, std::string_view why,
                                       const SaveData* replacement);
 };

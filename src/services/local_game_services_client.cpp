@@ -173,6 +173,8 @@ void LocalGameServicesClient::CommitUpdate(const SavedGameHandle& game, const Sa
     });
 }
 
+fs::path LocalGameServicesClient::KeptGamesFolder() const { return CloudFolder() / kConflictsFolder; }
+
 KeptGames::Kept LocalGameServicesClient::KeepAside(const std::string& name, const KeptGames::Game& game,
                                                    std::string_view why, const SaveData* replacement) {
     if (!IsPlainName(name)) {
@@ -186,7 +188,7 @@ KeptGames::Kept LocalGameServicesClient::KeepAside(const std::string& name, cons
         stored = ReadWholeFile(CloudFolder() / (name + std::string(kDescriptionExtension)), kLargestDescriptionBytes);
         if (stored.outcome == FileContent::Outcome::Read) described.description = stored.bytes;
     }
-    return KeptGames::Keep(CloudFolder() / kConflictsFolder, name, described, why, replacement);
+    return KeptGames::Keep(KeptGamesFolder(), name, described, why, replacement);
 }
 
 }  // namespace bakehouse

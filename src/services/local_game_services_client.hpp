@@ -27,7 +27,9 @@ public:
     void ReadBinaryData(const SavedGameHandle& game, ReadCallback done) override;
     void CommitUpdate(const SavedGameHandle& game, const SavedGameUpdate& update, std::vector<std::uint8_t> bytes,
                       CommitCallback done) override;
-    // In the cloud folder's "conflicts", with the saved game's description when it has none.
+    // The cloud folder's "conflicts".
+    std::filesystem::path KeptGamesFolder() const override;
+    // There, with the saved game's description when it has none.
     KeptGames::Kept KeepAside(const std::string& name, const KeptGames::Game& game, std::string_view why,
                               const SaveData* replacement) override;
 

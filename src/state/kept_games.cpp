@@ -81,8 +81,11 @@ struct Entry {
     KeptName name;
 };
 
-std::vector<Entry> Entries(const fs::path& folder) {
-    std::vector<Entry> entries;
+bool NewestFirst(const Entry& a, const Entry& b) {
+    return a.name.stamp != b.name.stamp ? a.name.stamp > b.name.stamp : a.path.filename() > b.path.filename();
+}
+
+void AddEntries(const fs::path& folder, std::vector<Entry>& entries) {
     std::error_code error;
     for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
         std::error_code kind;
@@ -90,11 +93,16 @@ std::vector<Entry> Entries(const fs::path& folder) {
         if (auto name = ParseKeptName(entry->path().filename().string()))
             entries.push_back({entry->path(), std::move(*name)});
     }
-    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-        return a.name.stamp != b.name.stamp ? a.name.stamp > b.name.stamp : a.path.filename() > b.path.filename();
-    });
+}
+
+std::vector<Entry> Entries(std::span<const fs::path> folders) {
+    std::vector<Entry> entries;
+    for (const fs::path& folder : folders) AddEntries(folder, entries);
+    std::sort(entries.begin(), entries.end(), NewestFirst);
     return entries;
 }
+
+std::vector<Entry> Entries(const fs::path& folder) { return Entries({&folder, 1}); }
 
 fs::path DescriptionOf(const fs::path& save) {
     fs::path description = save;
@@ -235,11 +243,13 @@ Kept KeepLocal(const SaveData& record, std::string_view why, const SaveData* rep
     return Keep(LocalFolder(), "Save", Game{bytes, &record, std::nullopt}, why, replacement);
 }
 
-std::vector<fs::path> List(const fs::path& folder) {
+std::vector<fs::path> List(std::span<const fs::path> folders) {
     std::vector<fs::path> paths;
-    for (Entry& entry : Entries(folder)) paths.push_back(std::move(entry.path));
+    for (Entry& entry : Entries(folders)) paths.push_back(std::move(entry.path));
     return paths;
 }
+
+std::vector<fs::path> List(const fs::path& folder) { return List({&folder, 1}); }
 
 std::string TakeNotice() { return std::exchange(notice(), {}); }
 

@@ -64,6 +64,8 @@ Kept KeepLocal(const SaveData& record, std::string_view why, const SaveData* rep
 
 // The games kept in `folder`, newest first.
 std::vector<std::filesystem::path> List(const std::filesystem::path& folder);
+// The games kept in all of `folders`, newest first.
+std::vector<std::filesystem::path> List(std::span<const std::filesystem::path> folders);
 
 // What to tell the player about games kept since the last call ("" when nothing), once.
 std::string TakeNotice();
