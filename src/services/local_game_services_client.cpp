@@ -45,6 +45,23 @@ bool FolderIsUsable(const fs::path& folder, std::string* reason) {
 
 std::vector<std::uint8_t> TextBytes(const std::string& text) { return {text.begin(), text.end()}; }
 
+bool MoveIntoConflicts(const fs::path& path, const std::string& name) {
+    const fs::path conflicts = path.parent_path() / kConflictsFolder;
+    std::error_code error;
+    fs::create_directories(conflicts, error);
+    for (int number = 1; !error && number <= 1000; ++number) {
+        const fs::path aside = conflicts / (name + ".not-a-save-" + std::to_string(number) + std::string(kSavedGameExtension));
+        if (fs::exists(fs::symlink_status(aside, error))) continue;
+        fs::rename(path, aside, error);
+        if (error) break;
+        engine::Log::Warning("Game services: moved " + path.string() + " to " + aside.string());
+        return true;
+    }
+    engine::Log::Error("Game services: cannot move " + path.string() + " out of the way" +
+                       (error ? ": " + error.message() : ""));
+    return false;
+}
+
 // Longer than any write takes: a younger temporary file may be another running copy's.
 constexpr int kStaleTemporarySeconds = 60;
 
@@ -136,11 +153,15 @@ void LocalGameServicesClient::ReadBinaryData(const SavedGameHandle& game, ReadCa
     if (!game) {
         status = RequestStatus::BadInputError;
     } else if (session_->authenticated) {
-        FileContent stored = ReadWholeFile(CloudFolder() / (game->name + std::string(kSavedGameExtension)),
-                                           SerializationManager::kLargestSaveBytes);
-        const bool unusable = stored.outcome == FileContent::Outcome::Failed || stored.outcome == FileContent::Outcome::Refused;
-        status = unusable ? RequestStatus::InternalError : RequestStatus::Success;
-        if (status != RequestStatus::Success) engine::Log::Warning("Game services: " + stored.error);
+        const fs::path path = CloudFolder() / (game->name + std::string(kSavedGameExtension));
+        FileContent stored = ReadWholeFile(path, SerializationManager::kLargestSaveBytes);
+        status = stored.outcome == FileContent::Outcome::Failed ? RequestStatus::InternalError : RequestStatus::Success;
+        if (stored.outcome == FileContent::Outcome::Failed || stored.outcome == FileContent::Outcome::Refused)
+            engine::Log::Warning("Game services: " + stored.error);
+        // What no save can be (a FIFO, a folder, a file far too large) goes into conflicts
+        // unread, as it is, and the saved game reads as never committed.
+        if (stored.outcome == FileContent::Outcome::Refused && !MoveIntoConflicts(path, game->name))
+            status = RequestStatus::InternalError;
         bytes = std::move(stored.bytes);
     }
     PostToMainThread([done = std::move(done), status, bytes = std::move(bytes)]() mutable {

@@ -131,29 +131,51 @@ void Prune(const fs::path& folder) {
     }
 }
 
-// How far a game has come, taken when it is kept: its element records are shared with
-// the record in force and go on changing.
+// What tells a game's later self from another game, taken when it is kept: its element
+// records are shared with the record in force and go on changing.
 struct Progress {
     double playTime;
     int savedAt;
     double prestigeChips;
     std::array<double, std::size(kRisingStatistics)> statistics;
+    std::map<std::pair<int, int>, double> levels;  // by catalogue and Id
+    Text day;
+    OptionalArray<int> objectives;
 };
 
 Progress ProgressOf(const SaveData& record) {
-    Progress progress{record.playTimeLocal, record.LastSavedTime, record.prestigeChips, {}};
+    Progress progress{record.playTimeLocal, record.LastSavedTime, record.prestigeChips, {}, {}, record.DailyTime,
+                      record.eventsAssigned};
     for (std::size_t i = 0; i < progress.statistics.size(); ++i)
         progress.statistics[i] = Statistic(record, kRisingStatistics[i]);
+    int index = 0;
+    for (const auto* catalogue : {&record.shopElements, &record.upgradeElements, &record.managerElements}) {
+        if (*catalogue)
+            for (const auto& element : **catalogue)
+                if (element) progress.levels[{index, element->Id}] = element->Level;
+        ++index;
+    }
     return progress;
 }
 
+// A game and its later self are at most a few autosaves, a sync or a session apart; two
+// games of their own that close would also have to agree on everything below.
+constexpr double kSameGameSeconds = 600;
+
 bool PlaysOn(const Progress& later, const Progress& earlier) {
-    if (!(later.playTime >= earlier.playTime) || later.savedAt < earlier.savedAt ||
+    const double played = later.playTime - earlier.playTime;
+    if (!(played >= 0 && played <= kSameGameSeconds) || later.savedAt < earlier.savedAt ||
         !(later.prestigeChips >= earlier.prestigeChips))
         return false;
     for (std::size_t i = 0; i < later.statistics.size(); ++i)
         if (!(later.statistics[i] >= earlier.statistics[i])) return false;
-    return true;
+    // Levels only rise, but for a prestige, which earns chips.
+    if (later.prestigeChips == earlier.prestigeChips)
+        for (const auto& [entry, level] : earlier.levels)
+            if (const auto found = later.levels.find(entry); found == later.levels.end() || !(found->second >= level))
+                return false;
+    // The same day's objectives are the same ones.
+    return later.day != earlier.day || later.objectives == earlier.objectives;
 }
 
 // What this run kept, by folder, so that a game it played on from gives way to it.

@@ -30,8 +30,11 @@ std::uint64_t Fingerprint(std::span<const std::uint8_t> bytes);
 // "saves/replaced" in the data folder in force.
 std::filesystem::path LocalFolder();
 
-// Whether `later` is `earlier` played on: at least the play time, the save time and every
-// lifetime counter that play only ever raises. Such a game holds all the other had.
+// Whether `later` is `earlier` played on, as far as the records tell (they carry no
+// identity): at most minutes more play, a later save, no fewer prestige chips, none of the
+// lifetime counters that play only raises lower, no catalogue level lower (unless a
+// prestige came between), and the same objectives on the same day. Such a game holds all
+// the other had.
 bool PlaysOnFrom(const SaveData& later, const SaveData& earlier);
 
 struct Game {

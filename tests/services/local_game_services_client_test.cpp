@@ -144,9 +144,12 @@ TEST_F(LocalClientTest, RequestsFailWithAStatusWhenTheyCannotBeServed) {
     EXPECT_FALSE(fs::exists(cloudFolder.path() / "Dunkary.save"));
 
     ASSERT_TRUE(SignIn(client, SignInKind::ByPlayer));
-    fs::create_directory(cloudFolder.path() / "Dunkary.save");  // something that is no saved game
-    EXPECT_EQ(Read(client, game).first, RequestStatus::InternalError);
-    EXPECT_EQ(Commit(client, game, "d", {1}), RequestStatus::InternalError);
+    // Something that is no saved game goes into conflicts as it is, and the saved game reads
+    // as never committed.
+    fs::create_directory(cloudFolder.path() / "Dunkary.save");
+    EXPECT_EQ(Read(client, game), std::pair(RequestStatus::Success, std::vector<std::uint8_t>{}));
+    EXPECT_TRUE(fs::is_directory(cloudFolder.path() / "conflicts" / "Dunkary.not-a-save-1.save"));
+    EXPECT_EQ(Commit(client, game, "d", {1}), RequestStatus::Success);
 
     LocalGameServicesClient disabled(cloudFolder.path());
     disabled.Activate({.enableSavedGames = false});

@@ -6,8 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "nrbf/reader.hpp"
-#include "nrbf/writer.hpp"
 #include "state/save_codec.hpp"
 #include "state/serialization_manager.hpp"
 #include "support/kept_games.hpp"
@@ -68,6 +66,13 @@ TEST_F(KeptGamesTest, NothingIsKeptOfAGameThatTheReplacementPlayedOnFrom) {
     savedEarlier->LastSavedTime -= 10;
     auto fewerChips = Game(11, 200);
     fewerChips->prestigeChips = 0;
+    auto soldBack = Game(11, 150);
+    (*soldBack->shopElements)[3]->Level = 0;
+    auto prestiged = Game(11, 150);
+    (*prestiged->shopElements)[3]->Level = 0;
+    prestiged->prestigeChips += 5;
+    auto otherObjectives = Game(11, 150);
+    otherObjectives->eventsAssigned = std::vector<int>{1, 2, 3};
     const Case cases[] = {
         {"played on", Game(10, 100), Game(11, 150), false},
         {"played on and spent", Game(10, 100), spent, false},
@@ -77,6 +82,10 @@ TEST_F(KeptGamesTest, NothingIsKeptOfAGameThatTheReplacementPlayedOnFrom) {
         {"saved earlier", Game(10, 100), savedEarlier, true},
         {"fewer prestige chips", Game(10, 100), fewerChips, true},
         {"no replacement known", Game(10, 100), nullptr, true},
+        {"hours more play", Game(10, 100), Game(11, 100 + 3600), true},
+        {"a catalogue level lower", Game(10, 100), soldBack, true},
+        {"a catalogue level lower after a prestige", Game(10, 100), prestiged, false},
+        {"other objectives on the same day", Game(10, 100), otherObjectives, true},
     };
     for (const Case& c : cases) {
         fs::remove_all(folder());
@@ -124,27 +133,8 @@ TEST_F(KeptGamesTest, AGameThatCannotBeKeptSaysSo) {
     EXPECT_EQ(KeptGames::TakeNotice(), "");
 }
 
-// A save that another build wrote: here one without the newest member, as an older build
-// writes it.
-std::vector<std::uint8_t> WithoutMember(std::span<const std::uint8_t> bytes, const std::string& member) {
-    auto document = nrbf::Read(bytes);
-    EXPECT_TRUE(document.ok());
-    nrbf::Class* root = std::get<nrbf::Class*>(document.value().root);
-    auto layout = std::make_shared<nrbf::ClassLayout>(*root->layout);
-    for (std::size_t i = 0; i < layout->members.size(); ++i) {
-        if (layout->members[i].name != member) continue;
-        layout->members.erase(layout->members.begin() + static_cast<std::ptrdiff_t>(i));
-        root->values.erase(root->values.begin() + static_cast<std::ptrdiff_t>(i));
-        break;
-    }
-    root->layout = layout;
-    auto written = nrbf::Write(document.value());
-    EXPECT_TRUE(written.ok());
-    return written.value();
-}
-
 TEST_F(KeptGamesTest, AnotherBuildsSaveIsKeptAsItWasBeforeItIsRewritten) {
-    const std::vector<std::uint8_t> older = WithoutMember(EncodeSaveData(*Game(10, 100)), "prestigeChips");
+    const std::vector<std::uint8_t> older = testing::WithoutMember(EncodeSaveData(*Game(10, 100)), "prestigeChips");
     ASSERT_TRUE(ReplaceFileDurably(SerializationManager::SavePath("Save"), older));
     const auto loaded = SerializationManager::Load("Save");
     ASSERT_TRUE(loaded);

@@ -1,10 +1,16 @@
 #pragma once
 // The games a data or cloud folder keeps: what a test looks for after a game was replaced.
 
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
+#include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "nrbf/reader.hpp"
+#include "nrbf/writer.hpp"
 #include "state/kept_games.hpp"
 #include "support/save_bytes.hpp"
 
@@ -30,6 +36,24 @@ inline std::vector<std::string> KeptReasons(const std::filesystem::path& folder)
         reasons.push_back(stem.substr(why + 1, hash - why - 1));
     }
     return reasons;
+}
+
+// A save as another build wrote it: here without the member `member`, as an older build
+// that did not have it yet writes it.
+inline std::vector<std::uint8_t> WithoutMember(std::span<const std::uint8_t> bytes, const std::string& member) {
+    auto document = nrbf::Read(bytes);
+    if (!document.ok()) return {};
+    nrbf::Class* root = std::get<nrbf::Class*>(document.value().root);
+    auto layout = std::make_shared<nrbf::ClassLayout>(*root->layout);
+    for (std::size_t i = 0; i < layout->members.size(); ++i) {
+        if (layout->members[i].name != member) continue;
+        layout->members.erase(layout->members.begin() + static_cast<std::ptrdiff_t>(i));
+        root->values.erase(root->values.begin() + static_cast<std::ptrdiff_t>(i));
+        break;
+    }
+    root->layout = layout;
+    auto written = nrbf::Write(document.value());
+    return written.ok() ? written.value() : std::vector<std::uint8_t>{};
 }
 
 }  // namespace bakehouse::testing
