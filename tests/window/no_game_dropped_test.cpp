@@ -5,7 +5,6 @@
 // Each game is told apart by its taps (statistic 0), which only a tap changes.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <chrono>
 #include <filesystem>
@@ -16,11 +15,10 @@
 #include <vector>
 
 #include "state/kept_games.hpp"
-#include "state/player_properties.hpp"
 #include "state/save_codec.hpp"
 #include "support/case_name.hpp"
-#include "support/child_process.hpp"
 #include "support/kept_games.hpp"
+#include "support/launched_game.hpp"
 #include "support/save_bytes.hpp"
 #include "support/temp_folder.hpp"
 #include "support/window_game.hpp"
@@ -33,54 +31,12 @@ using namespace std::chrono_literals;
 using testing::Process;
 using testing::WaitFor;
 
-const fs::path Launcher = fs::path(BAKEHOUSE_BINARY_DIR) / "bakehouse";
+using testing::Computer;
+using testing::GameOf;
+using testing::TapsIn;
+
 constexpr double kShortTaps = 111;  // the game with less play
 constexpr double kLongTaps = 222;   // the game with more
-
-SaveData GameOf(double taps, double playTime) {
-    SaveData record;
-    record.IsNewUser = false;
-    record.CookieCount = taps;
-    record.playTimeLocal = playTime;
-    record.LastSavedTime = static_cast<int>(std::time(nullptr));
-    record.statisticElements = std::vector<StatisticElementPtr>{std::make_shared<StatisticElement>(0, "Cookies clicked", taps)};
-    return record;
-}
-
-double Taps(const SaveData& record) {
-    return record.statisticElements && !record.statisticElements->empty() && record.statisticElements->front()
-               ? record.statisticElements->front()->StatisticProgress
-               : -1;
-}
-
-// The taps of the save at `path`; -1 when it reads as no game.
-double TapsIn(const fs::path& path) {
-    const auto record = testing::ReadSave(path);
-    return record ? Taps(*record) : -1;
-}
-
-// One computer's folders; `cloud` is its own unless it shares another's.
-struct Computer {
-    fs::path data, cloud;
-    fs::path save() const { return data / "saves" / "Save.save"; }
-    fs::path cloudCopy() const { return cloud / "Dunkary.save"; }
-    fs::path log() const { return data / "bakehouse.log"; }
-
-    std::unique_ptr<Process> Start(double seconds) const {
-        return std::make_unique<Process>(std::vector<std::string>{Launcher.string(), "--data-dir", data.string(),
-                                                                  "--cloud-dir", cloud.string(), "--window", "540x960",
-                                                                  "--run-for", std::to_string(seconds)},
-                                         -1, data.parent_path() / (data.filename().string() + "-output.log"));
-    }
-    bool Ended(Process& game, double seconds) const {
-        const auto status = game.Wait(std::chrono::seconds(static_cast<int>(seconds) + 60));
-        return status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0;
-    }
-    bool Play(double seconds) const { return Ended(*Start(seconds), seconds); }
-    bool Logged(const std::string& line) const {
-        return testing::Shell("grep -qF '" + line + "' '" + log().string() + "'") == 0;
-    }
-};
 
 class NoGameDroppedTest : public testing::WindowTest {
 public:  // to the rows of the table
