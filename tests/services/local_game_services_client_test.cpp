@@ -4,6 +4,7 @@
 #include <sys/inotify.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <fstream>
 
 #include "state/kept_games.hpp"
@@ -213,6 +214,31 @@ TEST_F(LocalClientTest, ACommitWritesTheDescriptionFirstAndHalfWrittenFilesOnlyU
     close(watch);
     for (const std::string& name : writtenTo) EXPECT_TRUE(name.starts_with(".syncthing.")) << name;
     EXPECT_EQ(arrived, (std::vector<std::string>{"Dunkary.description", "Dunkary.save"}));
+}
+
+TEST_F(LocalClientTest, SigningInRemovesOnlyTheGamesOwnStaleTemporaryFilesFromTheCloudFolder) {
+    const fs::path folder = cloudFolder.path();
+    fs::create_directories(folder / "conflicts");
+    const auto file = [&](const fs::path& path, int ageSeconds) {
+        std::ofstream(path) << "half written";
+        fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::seconds(ageSeconds));
+    };
+    const fs::path stale = folder / ".syncthing.Dunkary.save.bakehouse.tmp-4242-7";
+    const fs::path staleKept = folder / "conflicts" / ".syncthing.Dunkary.1.save.bakehouse.tmp-4242-8";
+    const fs::path writing = folder / ".syncthing.Dunkary.save.bakehouse.tmp-4243-1";  // another copy, just now
+    const fs::path syncTools = folder / ".syncthing.Dunkary.save.tmp";                  // Syncthing's own
+    const fs::path players = folder / "notes.tmp-1";
+    file(stale, 120);
+    file(staleKept, 3600);
+    file(writing, 5);
+    file(syncTools, 3600);
+    file(players, 3600);
+    LocalGameServicesClient client(folder);
+    client.Activate({.enableSavedGames = true});
+    ASSERT_TRUE(SignIn(client, SignInKind::ByPlayer));
+    EXPECT_FALSE(fs::exists(stale));
+    EXPECT_FALSE(fs::exists(staleKept));
+    for (const fs::path& kept : {writing, syncTools, players}) EXPECT_TRUE(fs::exists(kept)) << kept;
 }
 
 }  // namespace

@@ -15,14 +15,9 @@
 namespace bakehouse {
 namespace {
 
-namespace fs = std::filesystem;
+using testing::TappedGame;
 
-// A game told apart by `taps` (a counter play only raises) with `playTime` of play.
-std::shared_ptr<SaveData> Game(double taps, double playTime) {
-    auto record = testing::PlayedRecord(taps);
-    record->playTimeLocal = playTime;
-    return record;
-}
+namespace fs = std::filesystem;
 
 class KeptGamesTest : public testing::SceneFixture {
 protected:
@@ -35,8 +30,8 @@ protected:
 };
 
 TEST_F(KeptGamesTest, AGameIsKeptOnceUnderANameThatSaysWhenAndWhy) {
-    const auto replaced = Game(10, 100);
-    const auto replacement = Game(3, 900);  // fewer taps: another game, not this one played on
+    const auto replaced = TappedGame(10, 100);
+    const auto replacement = TappedGame(3, 900);  // fewer taps: another game, not this one played on
     const KeptGames::Kept kept = KeptGames::KeepLocal(*replaced, "cloud-longer", replacement.get());
     ASSERT_EQ(kept.outcome, KeptGames::Kept::Outcome::Written);
     // kWallStart is 2026-12-23 15:04:05 UTC.
@@ -59,33 +54,33 @@ TEST_F(KeptGamesTest, NothingIsKeptOfAGameThatTheReplacementPlayedOnFrom) {
         std::shared_ptr<SaveData> replaced, replacement;
         bool kept;
     };
-    auto spent = Game(10, 200);
+    auto spent = TappedGame(10, 200);
     spent->CookieCount = 0;  // spending leaves the lifetime counters as they were
-    auto lessPlay = Game(11, 90);
-    auto savedEarlier = Game(11, 200);
+    auto lessPlay = TappedGame(11, 90);
+    auto savedEarlier = TappedGame(11, 200);
     savedEarlier->LastSavedTime -= 10;
-    auto fewerChips = Game(11, 200);
+    auto fewerChips = TappedGame(11, 200);
     fewerChips->prestigeChips = 0;
-    auto soldBack = Game(11, 150);
+    auto soldBack = TappedGame(11, 150);
     (*soldBack->shopElements)[3]->Level = 0;
-    auto prestiged = Game(11, 150);
+    auto prestiged = TappedGame(11, 150);
     (*prestiged->shopElements)[3]->Level = 0;
     prestiged->prestigeChips += 5;
-    auto otherObjectives = Game(11, 150);
+    auto otherObjectives = TappedGame(11, 150);
     otherObjectives->eventsAssigned = std::vector<int>{1, 2, 3};
     const Case cases[] = {
-        {"played on", Game(10, 100), Game(11, 150), false},
-        {"played on and spent", Game(10, 100), spent, false},
-        {"the same game", Game(10, 100), Game(10, 100), false},
-        {"fewer taps", Game(10, 100), Game(9, 150), true},
-        {"less play", Game(10, 100), lessPlay, true},
-        {"saved earlier", Game(10, 100), savedEarlier, true},
-        {"fewer prestige chips", Game(10, 100), fewerChips, true},
-        {"no replacement known", Game(10, 100), nullptr, true},
-        {"hours more play", Game(10, 100), Game(11, 100 + 3600), true},
-        {"a catalogue level lower", Game(10, 100), soldBack, true},
-        {"a catalogue level lower after a prestige", Game(10, 100), prestiged, false},
-        {"other objectives on the same day", Game(10, 100), otherObjectives, true},
+        {"played on", TappedGame(10, 100), TappedGame(11, 150), false},
+        {"played on and spent", TappedGame(10, 100), spent, false},
+        {"the same game", TappedGame(10, 100), TappedGame(10, 100), false},
+        {"fewer taps", TappedGame(10, 100), TappedGame(9, 150), true},
+        {"less play", TappedGame(10, 100), lessPlay, true},
+        {"saved earlier", TappedGame(10, 100), savedEarlier, true},
+        {"fewer prestige chips", TappedGame(10, 100), fewerChips, true},
+        {"no replacement known", TappedGame(10, 100), nullptr, true},
+        {"hours more play", TappedGame(10, 100), TappedGame(11, 100 + 3600), true},
+        {"a catalogue level lower", TappedGame(10, 100), soldBack, true},
+        {"a catalogue level lower after a prestige", TappedGame(10, 100), prestiged, false},
+        {"other objectives on the same day", TappedGame(10, 100), otherObjectives, true},
     };
     for (const Case& c : cases) {
         fs::remove_all(folder());
@@ -96,10 +91,10 @@ TEST_F(KeptGamesTest, NothingIsKeptOfAGameThatTheReplacementPlayedOnFrom) {
 }
 
 TEST_F(KeptGamesTest, AGameKeptEarlierInTheRunGivesWayToItsLaterSelf) {
-    KeptGames::KeepLocal(*Game(10, 100), "shorter", nullptr);
-    KeptGames::KeepLocal(*Game(50, 30), "shorter", nullptr);  // a game of its own
+    KeptGames::KeepLocal(*TappedGame(10, 100), "shorter", nullptr);
+    KeptGames::KeepLocal(*TappedGame(50, 30), "shorter", nullptr);  // a game of its own
     wall->Set(kWallStart + 5);
-    KeptGames::KeepLocal(*Game(12, 105), "shorter", nullptr);  // the first, played on
+    KeptGames::KeepLocal(*TappedGame(12, 105), "shorter", nullptr);  // the first, played on
     EXPECT_EQ(testing::KeptPlayTimes(folder()), (std::vector<double>{105, 30}));
 }
 
@@ -107,7 +102,7 @@ TEST_F(KeptGamesTest, EachFolderKeepsTheNewestAndOnePerDayBeforeThem) {
     // Forty games of their own (each tapped less than the one before), one every six hours.
     for (int game = 0; game < 40; ++game) {
         wall->Set(kWallStart + game * 6 * 3600);
-        ASSERT_TRUE(KeptGames::KeepLocal(*Game(1000 - game, game), "test", nullptr).ok());
+        ASSERT_TRUE(KeptGames::KeepLocal(*TappedGame(1000 - game, game), "test", nullptr).ok());
     }
     const std::vector<double> kept = testing::KeptPlayTimes(folder());
     ASSERT_GE(kept.size(), static_cast<std::size_t>(KeptGames::kNewestKept));
@@ -119,7 +114,7 @@ TEST_F(KeptGamesTest, EachFolderKeepsTheNewestAndOnePerDayBeforeThem) {
     // Never more than the bound, however many days.
     for (int game = 40; game < 80; ++game) {
         wall->Set(kWallStart + game * 24 * 3600);
-        ASSERT_TRUE(KeptGames::KeepLocal(*Game(1000 - game, game), "test", nullptr).ok());
+        ASSERT_TRUE(KeptGames::KeepLocal(*TappedGame(1000 - game, game), "test", nullptr).ok());
     }
     EXPECT_EQ(KeptGames::List(folder()).size(), static_cast<std::size_t>(KeptGames::kNewestKept + KeptGames::kDailyKept));
 }
@@ -127,14 +122,14 @@ TEST_F(KeptGamesTest, EachFolderKeepsTheNewestAndOnePerDayBeforeThem) {
 TEST_F(KeptGamesTest, AGameThatCannotBeKeptSaysSo) {
     fs::create_directories(folder().parent_path());
     ASSERT_TRUE(ReplaceFileDurably(folder(), {}));  // a file where the folder should be
-    const KeptGames::Kept kept = KeptGames::KeepLocal(*Game(10, 100), "test", nullptr);
+    const KeptGames::Kept kept = KeptGames::KeepLocal(*TappedGame(10, 100), "test", nullptr);
     EXPECT_FALSE(kept.ok());
     EXPECT_FALSE(kept.error.empty());
     EXPECT_EQ(KeptGames::TakeNotice(), "");
 }
 
 TEST_F(KeptGamesTest, AnotherBuildsSaveIsKeptAsItWasBeforeItIsRewritten) {
-    const std::vector<std::uint8_t> older = testing::WithoutMember(EncodeSaveData(*Game(10, 100)), "prestigeChips");
+    const std::vector<std::uint8_t> older = testing::WithoutMember(EncodeSaveData(*TappedGame(10, 100)), "prestigeChips");
     ASSERT_TRUE(ReplaceFileDurably(SerializationManager::SavePath("Save"), older));
     const auto loaded = SerializationManager::Load("Save");
     ASSERT_TRUE(loaded);

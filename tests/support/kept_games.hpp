@@ -12,9 +12,17 @@
 #include "nrbf/reader.hpp"
 #include "nrbf/writer.hpp"
 #include "state/kept_games.hpp"
+#include "support/sample_record.hpp"
 #include "support/save_bytes.hpp"
 
 namespace bakehouse::testing {
+
+// A played game told apart by `taps` (a counter only play raises) with `playTime` of play.
+inline std::shared_ptr<SaveData> TappedGame(double taps, double playTime) {
+    auto record = PlayedRecord(taps);
+    record->playTimeLocal = playTime;
+    return record;
+}
 
 // The play time of each game kept in `folder`, newest first; -1 for one that reads as no game.
 inline std::vector<double> KeptPlayTimes(const std::filesystem::path& folder) {
