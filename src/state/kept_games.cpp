@@ -202,7 +202,7 @@ std::string& notice() {
 std::string WhereToTell(const fs::path& folder) {
     const fs::path saves = engine::DataFolder::Path() / "saves";
     if (folder.parent_path() == saves) return "saves/" + folder.filename().string();
-    return "the cloud folder's " + folder.filename().string();
+    return "the cloud's " + folder.filename().string();
 }
 
 }  // namespace
@@ -256,7 +256,7 @@ Kept Keep(const fs::path& folder, std::string_view gameName, const Game& game, s
         earlier.push_back({kept.path, progress});
     }
     Prune(folder);
-    notice() = "A game was replaced; the other one is kept in " + WhereToTell(folder) + ".";
+    notice() = "A game was replaced; the other is kept in " + WhereToTell(folder) + ".";
     return kept;
 }
 

@@ -127,7 +127,7 @@ TEST_F(CloudSaveGameTest, ASignInDuringPlayKeepsTheLongerGameFromTheCloud) {
     const auto kept = KeptGames::List(KeptGames::LocalFolder());
     ASSERT_EQ(kept.size(), 1u);
     EXPECT_EQ(testing::ReadSave(kept.front())->NumberOfShare, 1);
-    EXPECT_EQ(On<engine::Text>("AchievementText").text, "A game was replaced; the other one is kept in saves/replaced.");
+    EXPECT_EQ(On<engine::Text>("AchievementText").text, "A game was replaced; the other is kept in saves/replaced.");
     EXPECT_EQ(KeptGames::TakeNotice(), "");
 }
 

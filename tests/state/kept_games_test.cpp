@@ -37,7 +37,7 @@ TEST_F(KeptGamesTest, AGameIsKeptOnceUnderANameThatSaysWhenAndWhy) {
     // kWallStart is 2026-12-23 15:04:05 UTC.
     EXPECT_TRUE(kept.path.filename().string().starts_with("Save.20261223-150405.cloud-longer.")) << kept.path;
     EXPECT_EQ(testing::ReadSave(kept.path)->playTimeLocal, 100);
-    EXPECT_EQ(KeptGames::TakeNotice(), "A game was replaced; the other one is kept in saves/replaced.");
+    EXPECT_EQ(KeptGames::TakeNotice(), "A game was replaced; the other is kept in saves/replaced.");
     EXPECT_EQ(KeptGames::TakeNotice(), "") << "told once";
 
     wall->Set(kWallStart + 60);
