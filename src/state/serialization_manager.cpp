@@ -21,6 +21,7 @@
 #include "state/playable_ranges.hpp"
 #include "state/player_properties.hpp"
 #include "state/save_codec.hpp"
+#include "state/save_writer.hpp"
 
 namespace bakehouse::SerializationManager {
 namespace {
@@ -102,14 +103,15 @@ struct Backup {
     fs::path path;
 };
 
-// The backups of `saveName`, newest first ("<name>-YYYYMMDD-HH.save"); other files are left alone.
-std::vector<Backup> BackupsOf(std::string_view saveName) {
+// The backups of `saveName` in `folder`, newest first ("<name>-YYYYMMDD-HH.save"); other
+// files are left alone.
+std::vector<Backup> BackupsOf(const fs::path& folder, std::string_view saveName) {
     const std::string prefix = std::string(saveName) + "-";
     constexpr std::string_view kExtension = ".save";
     constexpr std::size_t kStampLength = 11;
     std::vector<Backup> backups;
     std::error_code code;
-    for (const auto& entry : fs::directory_iterator(BackupFolder(), code)) {
+    for (const auto& entry : fs::directory_iterator(folder, code)) {
         const std::string name = entry.path().filename().string();
         if (name.size() != prefix.size() + kStampLength + kExtension.size() || name.rfind(prefix, 0) != 0 ||
             name.compare(name.size() - kExtension.size(), kExtension.size(), kExtension) != 0)
@@ -127,14 +129,14 @@ std::vector<Backup> BackupsOf(std::string_view saveName) {
 // Keeps the newest of each of the last hours and of each of the days before them, within
 // the size bound; a backup stamped more than a day ahead of the clock came from a clock
 // set forward and would otherwise pass for the newest for years.
-void PruneBackups(std::string_view saveName, int now) {
+void PruneBackups(const fs::path& folder, std::string_view saveName, int now) {
     const std::string latest = HourStamp(now > INT32_MAX - kSecondsPerDay ? int{INT32_MAX} : now + kSecondsPerDay);
     std::set<std::string> days;
     int hours = 0;
     int dailies = 0;
     std::uintmax_t bytes = 0;
     bool first = true;
-    for (const Backup& backup : BackupsOf(saveName)) {
+    for (const Backup& backup : BackupsOf(folder, saveName)) {
         const std::string day = backup.stamp.substr(0, 8);
         bool keep = backup.stamp <= latest;
         if (keep && hours < kHourlyBackups) {
@@ -175,20 +177,57 @@ std::map<std::string, WrittenBackup, std::less<>>& lastBackups() {
     return written;
 }
 
-void KeepBackup(std::string_view saveName, std::span<const std::uint8_t> bytes) {
-    const int now = PlayerProperties::GetCurrentTimeInSeconds();
-    const fs::path backup = BackupFolder() / (std::string(saveName) + "-" + HourStamp(now) + ".save");
+// A save as the main thread makes it: its bytes, where they go, and whether this hour's
+// backup is due; the disk is left to Write, from any thread.
+struct PreparedSave {
+    std::string name;
+    std::vector<std::uint8_t> bytes;
+    fs::path file;
+    fs::path backupFolder;
+    fs::path backup;  // empty: not due
+    int now = 0;
+};
+
+// What Write met, for Report to tell on the main thread.
+struct WriteOutcome {
+    bool written = false;
+    std::string error;        // of the save, when not written
+    bool backupWritten = false;
+    std::string backupError;  // of a backup that was due
+};
+
+std::optional<PreparedSave> Prepare(std::string_view saveName, const SaveData& saveData) {
+    if (!CheckPlainName(saveName) || !OwnsDataFolder()) return std::nullopt;
+    PreparedSave save{std::string(saveName), EncodeSaveData(saveData), SavePath(saveName), BackupFolder(), {},
+                      PlayerProperties::GetCurrentTimeInSeconds()};
+    const fs::path backup = save.backupFolder / (save.name + "-" + HourStamp(save.now) + ".save");
     const auto last = lastBackups().find(saveName);
     // A new hour's file is due at once, and so is any after a clock set back.
-    if (last != lastBackups().end() && last->second.path == backup && now >= last->second.time &&
-        now - last->second.time < kBackupRefreshSeconds)
-        return;
-    std::string error;
-    if (ReplaceFileDurably(backup, bytes, &error))
-        lastBackups()[std::string(saveName)] = {backup, now};
-    else
-        engine::Log::Warning("A backup of the save was not written: " + error);
-    PruneBackups(saveName, now);
+    const bool recent = last != lastBackups().end() && last->second.path == backup && save.now >= last->second.time &&
+                        save.now - last->second.time < kBackupRefreshSeconds;
+    if (!recent) save.backup = backup;
+    return save;
+}
+
+WriteOutcome Write(const PreparedSave& save) {
+    WriteOutcome outcome;
+    outcome.written = ReplaceFileDurably(save.file, save.bytes, &outcome.error);
+    if (!outcome.written || save.backup.empty()) return outcome;
+    outcome.backupWritten = ReplaceFileDurably(save.backup, save.bytes, &outcome.backupError);
+    PruneBackups(save.backupFolder, save.name, save.now);
+    return outcome;
+}
+
+bool Report(const PreparedSave& save, const WriteOutcome& outcome) {
+    if (!outcome.written) {
+        engine::Log::Error("The game could not be saved: " + outcome.error);
+        return false;
+    }
+    if (outcome.backupWritten)
+        lastBackups()[save.name] = {save.backup, save.now};
+    else if (!save.backup.empty())
+        engine::Log::Warning("A backup of the save was not written: " + outcome.backupError);
+    return true;
 }
 
 struct GoodBackup {
@@ -198,7 +237,7 @@ struct GoodBackup {
 
 // The newest backup that reads whole, with nothing to repair.
 std::optional<GoodBackup> NewestGoodBackup(std::string_view saveName) {
-    for (const Backup& backup : BackupsOf(saveName)) {
+    for (const Backup& backup : BackupsOf(BackupFolder(), saveName)) {
         const FileContent content = ReadWholeFile(backup.path, kLargestSaveBytes);
         if (content.outcome != FileContent::Outcome::Read) continue;
         SaveRepairs repairs;
@@ -277,14 +316,24 @@ bool OwnsDataFolder() {
 }
 
 bool Save(std::string_view saveName, const SaveData& saveData) {
-    if (!CheckPlainName(saveName) || !OwnsDataFolder()) return false;
-    const std::vector<std::uint8_t> bytes = EncodeSaveData(saveData);
-    std::string error;
-    if (!ReplaceFileDurably(SavePath(saveName), bytes, &error)) {
-        engine::Log::Error("The game could not be saved: " + error);
-        return false;
-    }
-    KeepBackup(saveName, bytes);
+    const std::optional<PreparedSave> save = Prepare(saveName, saveData);
+    return save && Report(*save, Write(*save));
+}
+
+bool SaveInBackground(std::string_view saveName, const SaveData& saveData) {
+    std::optional<PreparedSave> prepared = Prepare(saveName, saveData);
+    if (!prepared) return false;
+    const auto save = std::make_shared<const PreparedSave>(std::move(*prepared));
+    const auto outcome = std::make_shared<WriteOutcome>();
+    SaveWriter::Queue({"save:" + save->file.string(),
+                       [save, outcome] {
+                           *outcome = Write(*save);
+                           return outcome->written;
+                       },
+                       // A write replaced by a newer one before it began has nothing to tell.
+                       [save, outcome](bool) {
+                           if (outcome->written || !outcome->error.empty()) Report(*save, *outcome);
+                       }});
     return true;
 }
 
