@@ -17,6 +17,7 @@
 #include "state/application_start.hpp"
 #include "state/player_properties.hpp"
 #include "state/save_data.hpp"
+#include "state/save_writer.hpp"
 #include "state/serialization_manager.hpp"
 #include "support/fake_clock_scene.hpp"
 #include "support/save_bytes.hpp"
@@ -67,6 +68,9 @@ protected:
             scene->Update();
         }
         ASSERT_TRUE(ApplicationStart::isNotified);
+        // The autosave's write is on its own thread; the run ends once it is on disk, as
+        // the launcher's does, so the test's own saves come after it.
+        ASSERT_TRUE(SaveWriter::WaitUntilWritten(60));
     }
 };
 
