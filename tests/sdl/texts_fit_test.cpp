@@ -163,7 +163,7 @@ TEST_F(TextsFitTest, TheSelectedTabIsALightPillAndUnaffordableButtonsAreGrey) {
     EXPECT_EQ(plate("ProduceTab"), ui::palette::Paper);
     EXPECT_NE(plate("UpgradeTab"), ui::palette::Paper);
 
-    SaveData::current().CookieDoughCount = 100;
+    SaveData::current().CookieDoughCount = 101;
     Step(0.1);
     const auto rows = scene->Find("Content")->GetComponentsInChildren<ShopElementItemController>();
     const engine::Button& affordable = *rows[0]->BuyButton;
