@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/text_fit.hpp"
 #include "scene/achievement_canvas.hpp"
 #include "scene/canvases.hpp"
 #include "scene/daily_canvas.hpp"
@@ -9,6 +10,7 @@
 #include "scene/menu_canvas.hpp"
 #include "services/game_services_client.hpp"
 #include "services/local_game_services_client.hpp"
+#include "state/number_notation.hpp"
 
 namespace bakehouse {
 
@@ -17,6 +19,8 @@ void BuildScene(engine::Scene& scene, const LaunchOptions& options) {
     // folder in the data folder; otherwise the client already installed stays.
     if (!options.cloudFolder.empty())
         GameServices::UseClient(std::make_shared<LocalGameServicesClient>(options.cloudFolder));
+    // A box too narrow for an amount in the standard notation shows its exponent form.
+    engine::UseShorterForm(&WithExponents);
     BuildGameCanvas(scene);
     BuildGameLogicAndScreens(scene);
     BuildLoadingCanvas(scene);
