@@ -43,6 +43,14 @@ bool InsideClippingLists(const GameObject& object, Vec2 point) {
     return true;
 }
 
+// The sort order of the canvas the object is drawn on.
+int CanvasOrder(const GameObject& object) {
+    const GameObject* root = &object;
+    while (root->parent()) root = root->parent();
+    const Canvas* canvas = root->GetComponent<Canvas>();
+    return canvas ? canvas->sortOrder : 0;
+}
+
 void NotifyListeners(GameObject* object, void (PointerListener::*notify)()) {
     for (; object; object = object->parent())
         for (const auto& component : object->components())
@@ -59,12 +67,18 @@ Vec2 PointerInput::ToScene(Vec2 screen) const {
 GameObject* PointerInput::HitTest(Vec2 screen) const {
     const Vec2 point = ToScene(screen);
     const auto order = scene_.DrawOrder();
-    for (auto it = order.rbegin(); it != order.rend(); ++it) {
-        GameObject* object = *it;
-        if (TakesPointer(*object) && Covers(*object, point) && InsideClippingLists(*object, point))
+    GameObject* hit = nullptr;
+    for (auto it = order.rbegin(); it != order.rend() && !hit; ++it)
+        if (TakesPointer(**it) && Covers(**it, point) && InsideClippingLists(**it, point)) hit = *it;
+    if (!hit) return nullptr;
+    const int hitOrder = CanvasOrder(*hit);
+    for (GameObject* object : order) {
+        const auto* claim = object->GetComponent<TakesPressesOver>();
+        if (claim && object != hit && hitOrder < claim->belowOrder && CanvasOrder(*object) < hitOrder &&
+            TakesPointer(*object) && Covers(*object, point))
             return object;
     }
-    return nullptr;
+    return hit;
 }
 
 void PointerInput::Hover(int pointer, GameObject* hit) {

@@ -19,6 +19,14 @@ class ScrollView;
 // rectangle to the ellipse inscribed in it: a round button is not pressed in its corners.
 class RoundHitArea : public Component {};
 
+// Put on an object that takes the pointer, it keeps its presses where canvases of a sort
+// order below `belowOrder` are drawn over it: a bar that sheets slide across stays pressable
+// at every moment of their slide, while a dialog of a higher order still holds it off.
+class TakesPressesOver : public Component {
+public:
+    int belowOrder = 0;
+};
+
 class PointerInput {
 public:
     static constexpr int Mouse = -1;

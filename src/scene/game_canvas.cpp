@@ -1,6 +1,7 @@
 #include "scene/canvases.hpp"
 
 #include "engine/input.hpp"
+#include "scene/menu_screens.hpp"
 #include "scene/screen_layout.hpp"
 #include "scene/ui.hpp"
 
@@ -96,6 +97,9 @@ engine::Button& AddBottomButton(engine::GameObject& bar, std::string name, std::
     engine::Button& button = AddButton(bar, name, std::move(label), {x, 0}, {230, 88}, nullptr, color);
     button.interactable = false;
     engine::GameObject& object = button.gameObject();
+    // The shop's and the menu's sheets and the menu's screens slide across the bar: it
+    // keeps its presses under them; the dialogs above them hold it off.
+    object.AddComponent<engine::TakesPressesOver>().belowOrder = scene::SIGN_IN_SORT_ORDER;
     engine::Text& caption = ButtonLabel(button);
     caption.color = ink;
     caption.fontSize = 32;

@@ -57,6 +57,37 @@ TEST_F(InputTest, ARoundButtonIsHitInsideItsCircleOnly) {
     EXPECT_EQ(beneath, 2);
 }
 
+// A bar's button keeps its presses under the sheets that slide across it, not under a dialog
+// of a higher order, and nothing else below the sheets gains anything from it.
+TEST_F(InputTest, AButtonThatTakesPressesOverLowerCanvasesKeepsThemUnderASheet) {
+    root.AddComponent<Canvas>().sortOrder = 0;
+    int bar = 0, beneath = 0, sheet = 0, dialog = 0;
+    AddButton(root, "BarButton", {0, -400}, {200, 80}, bar).gameObject().AddComponent<TakesPressesOver>().belowOrder = 30;
+    AddButton(root, "Beneath", {0, 0}, {200, 80}, beneath);
+    GameObject& sheetCanvas = scene.AddRoot("Sheet");
+    sheetCanvas.AddComponent<Canvas>().sortOrder = 15;
+    AddButton(sheetCanvas, "Tile", {0, -200}, {540, 560}, sheet);  // over the bar and the other button
+    GameObject& dialogCanvas = scene.AddRoot("Dialog");
+    Canvas& dialogDrawn = dialogCanvas.AddComponent<Canvas>();
+    dialogDrawn.sortOrder = 30;
+    dialogDrawn.enabled = false;
+    AddButton(dialogCanvas, "Backdrop", {0, 0}, {540, 960}, dialog);
+    scene.Begin();
+    const auto tap = [this](Vec2 at) {
+        scene.input().Down(PointerInput::Mouse, at);
+        scene.input().Up(PointerInput::Mouse, at);
+    };
+    tap(Screen(0, -400));
+    tap(Screen(0, 0));
+    EXPECT_EQ(bar, 1);
+    EXPECT_EQ(beneath, 0);
+    EXPECT_EQ(sheet, 1) << "the sheet keeps what it covers elsewhere";
+    dialogDrawn.enabled = true;
+    tap(Screen(0, -400));
+    EXPECT_EQ(bar, 1);
+    EXPECT_EQ(dialog, 1);
+}
+
 TEST_F(InputTest, AClickNeedsPressAndReleaseOnTheSamePressableButton) {
     int cookieClicks = 0, shopClicks = 0;
     Button& cookie = AddButton(root, "Cookie", {0, 0}, {200, 200}, cookieClicks);
