@@ -25,6 +25,7 @@
 #include "progress/event_screen_ui.hpp"
 #include "progress/event_screen_ui_mechanics.hpp"
 #include "progress/statistic_element_controller.hpp"
+#include "economy/offline_screen_ui.hpp"
 #include "economy/store_element_controller.hpp"
 #include "screens/shop_screen_ui.hpp"
 #include "scene/build_scene.hpp"
@@ -131,6 +132,19 @@ void OpenUpgrades(engine::Scene& scene) {
         if (auto* listener = dynamic_cast<engine::PointerListener*>(component.get())) listener->OnPointerClick();
 }
 
+// A late game's welcome back in the standard notation: an hour away has baked 1e300 cookies
+// and as much dough, amounts of three hundred digits.
+void HourAwayLateInTheGame() {
+    LateGame();
+    SaveData& record = SaveData::current();
+    // The hour pays 2 x 0.75 of the rates for 3600 seconds.
+    record.CookiePerSecond = record.CookieDoughPerSecond = 1e300 / 5400;
+    record.LastSavedTime = PlayerProperties::GetCurrentTimeInSeconds() - 3600;
+    record.IsNewUser = false;
+}
+
+void OpenWelcomeBack(engine::Scene& scene) { scene.FindObjectOfType<OfflineScreenUI>()->ToggleOfflineCanvasFirstTime(); }
+
 class ProgressScreenshotTest : public ::testing::TestWithParam<Shot> {};
 
 TEST_P(ProgressScreenshotTest, DrawsTheScreenOverTheGame) {
@@ -177,7 +191,8 @@ INSTANTIATE_TEST_SUITE_P(
         Shot{"Objectives", "daily_objectives.png",
              [](engine::Scene& scene) { OpenOnTab<EventScreenUI>(scene, "ObjectivesTab"); }},
         Shot{"LateGameMainScreen", "main-screen-late-game.png", [](engine::Scene&) {}, LateGame},
-        Shot{"LateGameUpgradesAtX100", "shop-upgrades-late-game-x100.png", OpenUpgrades, LateGame}),
+        Shot{"LateGameUpgradesAtX100", "shop-upgrades-late-game-x100.png", OpenUpgrades, LateGame},
+        Shot{"LateGameWelcomeBack", "offline-dialog-late-game.png", OpenWelcomeBack, HourAwayLateInTheGame}),
     [](const ::testing::TestParamInfo<Shot>& shot) { return std::string(shot.param.name); });
 
 }  // namespace
