@@ -74,10 +74,11 @@ void AddCookie(engine::GameObject& canvas) {
 // The timed bonus offer: a pill with the bonus badge and a line for the offer.
 void AddBonusOffer(engine::GameObject& canvas) {
     engine::GameObject& offer =
-        AddFramedCard(canvas, "AdTimedPowerUpPanel", {170, -202}, {176, 64}, palette::Dough, {0.5f, 0.5f}, 32);
+        AddFramedCard(canvas, "AdTimedPowerUpPanel", {158, -202}, {200, 64}, palette::Dough, {0.5f, 0.5f}, 32);
     offer.AddComponent<engine::Button>().interactable = false;
     AddImage(Add(offer, "AdTimedPowerUpIcon", {34, 0}, {50, 50}, Left), "bonus");
-    AddText(offer, "AdTimedPowerUpText", "", 15, {112, 0}, {104, 48}, palette::Chocolate, engine::TextAlign::Left, Left)
+    // Two lines: what the bonus doubles, and its countdown.
+    AddText(offer, "AdTimedPowerUpText", "", 14, {126, 0}, {128, 52}, palette::Chocolate, engine::TextAlign::Left, Left)
         .wrap = true;
 }
 
