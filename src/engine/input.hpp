@@ -5,6 +5,7 @@
 // that starts on a list scrolls it instead.
 
 #include <map>
+#include <vector>
 
 #include "engine/math.hpp"
 #include "engine/object.hpp"
@@ -27,6 +28,10 @@ public:
     int belowOrder = 0;
 };
 
+// What a keyboard or a game controller asks of the focus: Tab, Shift+Tab (or the D-pad)
+// move it, Enter or Space (or A) press, the arrow keys scroll.
+enum class Navigation { Next, Previous, Press, ScrollUp, ScrollDown };
+
 class PointerInput {
 public:
     static constexpr int Mouse = -1;
@@ -47,6 +52,17 @@ public:
     // The topmost object that takes the pointer at this screen point, if any.
     GameObject* HitTest(Vec2 screen) const;
 
+    // Keyboard and controller. The focus moves over the pressable buttons of the topmost
+    // canvas that has any (with those that keep their presses over it, see TakesPressesOver),
+    // in reading order, and wraps; a list scrolls to show its focused row. Press clicks the
+    // focused button; the scroll keys scroll its list, or the topmost list shown.
+    void Navigate(Navigation key);
+    Button* focused() const { return focused_.get(); }
+    // Forgets the focus: a pointer press, or "back" closing the screen it was on.
+    void ClearFocus();
+    // Drawn round the focused button, hidden without one; the scene supplies it.
+    Ref<GameObject> focusRing;
+
 private:
     struct Press {
         Ref<Button> button;
@@ -58,11 +74,16 @@ private:
     };
     void Hover(int pointer, GameObject* hit);
     Vec2 ToScene(Vec2 screen) const;
+    // The buttons the focus moves over, and the order of the canvas they are on.
+    std::vector<Button*> FocusableButtons(int* topmostOrder) const;
+    void PlaceFocusRing();
 
     Scene& scene_;
     Vec2 position_;
     std::map<int, Press> presses_;
     std::map<int, Ref<GameObject>> hovered_;
+    Ref<Button> focused_;
+    int focusedOrder_ = 0;  // the topmost canvas when the focus moved: another on top starts over
 };
 
 }  // namespace engine

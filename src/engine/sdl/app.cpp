@@ -208,6 +208,7 @@ private:
         pointers_.Feed(event, viewport_, scene_.input());
         HandleWindowKey(window_, event);
         FeedBackKey(event, scene_);
+        FeedNavigation(event, scene_);
         FeedDesktopEvent(event);
         switch (event.type) {
             case SDL_MOUSEMOTION:
@@ -334,6 +335,7 @@ void SetHints() {
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
     KeepBackKeyForTheGame();
+    ListenForGameControllers();
 }
 
 }  // namespace
