@@ -129,15 +129,16 @@ std::string FitWords(const std::string& text, int pixelSize, bool bold, int wrap
         std::size_t end = text.find_first_of(" \n", start);
         if (end == std::string::npos) end = text.size();
         const std::string word = text.substr(start, end - start);
-        if (measure.Width(word, pixelSize, bold) <= wrapWidth) {
+        const ShorterForm shorter = shorterForm();
+        const std::string written = shorter ? shorter(word) : word;
+        // Only an amount is shortened: any other long word (a folder's path) breaks across
+        // lines as the back-end breaks it, every character kept.
+        if (written == word || measure.Width(word, pixelSize, bold) <= wrapWidth)
             fitted += word;
-        } else {
-            const ShorterForm shorter = shorterForm();
-            const std::string written = shorter ? shorter(word) : word;
-            fitted += measure.Width(written, pixelSize, bold) <= wrapWidth
-                          ? written
-                          : Elided(word, pixelSize, bold, wrapWidth, measure);
-        }
+        else if (measure.Width(written, pixelSize, bold) <= wrapWidth)
+            fitted += written;
+        else
+            fitted += Elided(word, pixelSize, bold, wrapWidth, measure);
         if (end < text.size()) fitted += text[end];
         start = end + 1;
     }

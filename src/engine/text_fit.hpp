@@ -36,8 +36,9 @@ void UseShorterForm(ShorterForm shorter);
 // The text and size to draw so that the text is at most `boxWidth` pixels wide.
 FittedText FitText(const std::string& text, int pixelSize, bool bold, int boxWidth, TextMeasure& measure);
 
-// A text that breaks into lines at `wrapWidth`, with every word wider than a line shortened
-// as a one-line text is at `pixelSize`, so that no word is broken or runs out of its box.
+// A text that breaks into lines at `wrapWidth`, with every amount wider than a line written
+// in the shorter form (its digits cut only where even that is too wide), so that no amount
+// is broken across lines; other words stay whole.
 std::string FitWords(const std::string& text, int pixelSize, bool bold, int wrapWidth, TextMeasure& measure);
 
 }  // namespace engine

@@ -20,6 +20,8 @@ void SettingsScreenUI::ShowSwitch(const engine::Ref<engine::Text>& label, bool o
     label->color = on ? OnInk : OffInk;
     const engine::GameObject* face = label->gameObject().parent();
     if (auto* button = face ? face->GetComponent<engine::Button>() : nullptr) {
+        // The face is drawn white, tinted by the button's colour for its state.
+        if (auto* image = face->GetComponent<engine::Image>()) image->color = engine::Color{1, 1, 1, 1};
         const engine::Color colour = on ? OnColor : OffColor;
         constexpr float PressedShade = 0.85f;
         button->normalColor = colour;

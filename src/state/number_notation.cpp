@@ -98,9 +98,16 @@ std::string WithExponents(const std::string& text) {
         }
         std::size_t end = i;
         while (end < text.size() && IsDigit(text[end])) ++end;
-        // Not the decimals or the exponent of another amount; the market's "C" is a currency.
+        // An amount stands alone or after its sign, "+", "(" or the market's "C": not the
+        // decimals or the exponent of another, nor the digits of a name or a date in a path.
+        const auto opens = [&text](std::size_t at) {
+            if (at == 0) return true;
+            const char c = text[at - 1];
+            return c == ' ' || c == '\n' || c == '(' || c == '+';
+        };
         const char before = i == 0 ? ' ' : text[i - 1];
-        if (before == '.' || (IsLetter(before) && before != 'C')) {
+        const bool starts = opens(i) || before == 'C' || (before == '-' && opens(i - 1));
+        if (!starts) {
             written.append(text, i, end - i);
             i = end;
             continue;
@@ -117,7 +124,9 @@ std::string WithExponents(const std::string& text) {
                 end += 4 + suffix.text.size();
                 break;
             }
-        } else if (whole.size() >= kFirstWholeDigits && (end == text.size() || text[end] != '.')) {
+        } else if (whole.size() >= kFirstWholeDigits &&
+                   (end == text.size() || !(IsDigit(text[end]) || IsLetter(text[end]) || text[end] == '.' ||
+                                            text[end] == '-' || text[end] == '/'))) {
             shorter = Scientific(whole, static_cast<int>(whole.size()) - 1);
         }
         written += shorter ? *shorter : std::string(whole);

@@ -80,14 +80,17 @@ TEST_F(ShorterFormTest, ATextThatCannotShrinkToFitIsWrittenInTheShorterFormBefor
         << "a text without a shorter form gives way as before";
 }
 
-TEST_F(ShorterFormTest, AWrappedTextShortensOnlyTheWordsWiderThanItsLines) {
+TEST_F(ShorterFormTest, AWrappedTextShortensOnlyTheAmountsWiderThanItsLines) {
     // Lines of 60 pixels, 6 characters at 20 pixels.
     EXPECT_EQ(FitWords("+123456789012\n(50%)", 20, false, 60, measure), "+12\u202612\n(50%)")
         << "the shorter form's 9 characters are still too many: the digits give way";
     EXPECT_EQ(FitWords("+123456789012\n(50%)", 10, false, 60, measure), "+1.234e11\n(50%)");
     EXPECT_EQ(FitWords("We gained 5 more", 20, false, 60, measure), "We gained 5 more");
+    EXPECT_EQ(FitWords("kept as /a/very/long/folder/name.txt", 10, false, 60, measure),
+              "kept as /a/very/long/folder/name.txt")
+        << "a word that is no amount stays whole, to be broken across lines";
     UseShorterForm(nullptr);
-    EXPECT_EQ(FitWords("+123456789012 and", 10, false, 60, measure), "+12345\u202689012 and");
+    EXPECT_EQ(FitWords("+123456789012 and", 10, false, 60, measure), "+123456789012 and");
     EXPECT_EQ(FitWords("", 10, false, 90, measure), "");
 }
 

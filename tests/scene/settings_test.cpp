@@ -182,11 +182,17 @@ double Contrast(engine::Color a, engine::Color b) {
 
 TEST_F(SettingsScene, OnAndOffDifferInShapeAndColourAndTheNotationExamplesDiffer) {
     OpenThePage();
-    const engine::Button& music = *scene->Find("MusicButton")->GetComponent<engine::Button>();
-    const engine::Color on = music.normalColor, onInk = page->MusicText->color;
+    const engine::GameObject& music = *scene->Find("MusicButton");
+    // What the back-end lays over the button: its face's colour times its tint.
+    const auto drawn = [&music] {
+        const engine::Color face = music.GetComponent<engine::Image>()->color;
+        const engine::Color tint = music.GetComponent<engine::Button>()->normalColor;
+        return engine::Color{face.r * tint.r, face.g * tint.g, face.b * tint.b, face.a * tint.a};
+    };
+    const engine::Color on = drawn(), onInk = page->MusicText->color;
     const std::string onText = page->MusicText->text;
     Press("MusicButton");
-    const engine::Color off = music.normalColor, offInk = page->MusicText->color;
+    const engine::Color off = drawn(), offInk = page->MusicText->color;
     EXPECT_NE(std::string(page->MusicText->text).substr(0, 3), onText.substr(0, 3)) << "a tick for on, a cross for off";
     EXPECT_GE(Contrast(on, off), 3.0);
     EXPECT_GE(Contrast(on, onInk), 3.0) << "the label reads on its pill";

@@ -14,7 +14,10 @@
 #include <memory>
 #include <string>
 
+#include "economy/power_up.hpp"
+#include "engine/input.hpp"
 #include "engine/platform.hpp"
+#include "engine/routine.hpp"
 #include "engine/scene.hpp"
 #include "engine/sdl/app.hpp"
 #include "engine/widgets.hpp"
@@ -27,6 +30,7 @@
 #include "progress/statistic_element_controller.hpp"
 #include "economy/offline_screen_ui.hpp"
 #include "economy/store_element_controller.hpp"
+#include "screens/game_screen_ui.hpp"
 #include "screens/shop_screen_ui.hpp"
 #include "scene/build_scene.hpp"
 #include "state/application_start.hpp"
@@ -84,6 +88,18 @@ public:
         // The game behind the screen runs on this record, as after a start-up.
         ApplicationStart::isApplicationStarted = ApplicationStart::isNotified = true;
         open(owner);
+    }
+};
+
+// Tabs to the menu's Information tile once the menu's sheet is in place.
+class FocusLater : public engine::Component {
+public:
+    void Start() override { StartCoroutine(TabWhenOpen()); }
+
+private:
+    engine::Routine TabWhenOpen() {
+        co_await engine::Wait{0.6};
+        for (int press = 0; press < 5; ++press) scene().input().Navigate(engine::Navigation::Next);
     }
 };
 
@@ -145,6 +161,20 @@ void HourAwayLateInTheGame() {
 
 void OpenWelcomeBack(engine::Scene& scene) { scene.FindObjectOfType<OfflineScreenUI>()->ToggleOfflineCanvasFirstTime(); }
 
+// A taps bonus drawn a minute ago: the pill names it over its countdown.
+void TapsBonusRunning() {
+    SampleProgress();
+    SaveData& record = SaveData::current();
+    record.PowerUp = ClickBonus;
+    record.PowerUpActivatedTime = PlayerProperties::GetCurrentTimeInSeconds() - 60;
+}
+
+// The keyboard's focus on the menu's Information tile.
+void FocusOnInformation(engine::Scene& scene) {
+    scene.FindObjectOfType<GameScreenUI>()->ToggleMainMenuCanvas();
+    scene.AddRoot("FocusLater").AddComponent<FocusLater>();
+}
+
 class ProgressScreenshotTest : public ::testing::TestWithParam<Shot> {};
 
 TEST_P(ProgressScreenshotTest, DrawsTheScreenOverTheGame) {
@@ -192,7 +222,9 @@ INSTANTIATE_TEST_SUITE_P(
              [](engine::Scene& scene) { OpenOnTab<EventScreenUI>(scene, "ObjectivesTab"); }},
         Shot{"LateGameMainScreen", "main-screen-late-game.png", [](engine::Scene&) {}, LateGame},
         Shot{"LateGameUpgradesAtX100", "shop-upgrades-late-game-x100.png", OpenUpgrades, LateGame},
-        Shot{"LateGameWelcomeBack", "offline-dialog-late-game.png", OpenWelcomeBack, HourAwayLateInTheGame}),
+        Shot{"LateGameWelcomeBack", "offline-dialog-late-game.png", OpenWelcomeBack, HourAwayLateInTheGame},
+        Shot{"TapsBonus", "bonus-pill.png", [](engine::Scene&) {}, TapsBonusRunning},
+        Shot{"FocusRing", "focus-ring.png", FocusOnInformation}),
     [](const ::testing::TestParamInfo<Shot>& shot) { return std::string(shot.param.name); });
 
 }  // namespace

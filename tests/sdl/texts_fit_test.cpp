@@ -80,8 +80,12 @@ protected:
         const std::string context = where + " " + text.gameObject().name() + " \"" + text.text + "\"";
         if (text.wrap) {
             const std::string words = engine::FitWords(text.text, pixelSize, text.bold, box, *fonts);
-            for (const std::string& word : Words(words))
-                EXPECT_LE(fonts->Width(word, pixelSize, text.bold), box) << context << ": \"" << word << "\"";
+            // Every amount fits a line; another long word (a path) breaks across lines.
+            const std::vector<std::string> written = Words(text.text), drawn = Words(words);
+            for (std::size_t i = 0; i < written.size() && i < drawn.size(); ++i) {
+                if (WithExponents(written[i]) == written[i]) continue;
+                EXPECT_LE(fonts->Width(drawn[i], pixelSize, text.bold), box) << context << ": \"" << drawn[i] << "\"";
+            }
             const int height = static_cast<int>(std::lround(rect.height * scale));
             EXPECT_LE(WrappedLines(words, pixelSize, text.bold, box) * fonts->LineHeight(pixelSize, text.bold), height)
                 << context;

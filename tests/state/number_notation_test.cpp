@@ -97,6 +97,8 @@ TEST(ShorterForm, RewritesEveryAmountOfATextAndNothingElse) {
         // Already short, or no amount of a million: as it was.
         {"1.234e300 and 12.34e18", "1.234e300 and 12.34e18"},
         {"level 5000, 999999 cookies, x100, 15:00", "level 5000, 999999 cookies, x100, 15:00"},
+        {"kept as /tmp/exports/bakehouse-20270102-123828.txt.", "kept as /tmp/exports/bakehouse-20270102-123828.txt."},
+        {"saves/Save-12345678.save and v12345678", "saves/Save-12345678.save and v12345678"},
         {"0.2% and 1.000 alone", "0.2% and 1.000 alone"},
         {"", ""},
     };

@@ -22,10 +22,7 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using testing::WaitFor;
 
-// Points of the 540 x 960 window, from its top-left corner.
-struct Point {
-    int x, y;
-};
+using Point = testing::WindowPoint;
 constexpr Point kShopButton{401, 890};
 constexpr Point kMultiplierButton{475, 188};
 constexpr Point kFirstBakerBuyButton{427, 347};
@@ -66,10 +63,10 @@ TEST_F(ExactPrice, AHundredDoughDoesNotBuyTheFirstBakerAndTenCostTheirExactPrice
         ASSERT_TRUE(testing::PlantSave(data.path(), *FirstGame(100, "x1")));
         testing::WindowGame game(data.path());
         ASSERT_TRUE(game.Start());
-        ASSERT_TRUE(game.Click(kShopButton.x, kShopButton.y));
-        ASSERT_TRUE(game.Click(kFirstBakerBuyButton.x, kFirstBakerBuyButton.y));
+        ASSERT_TRUE(game.Click(kShopButton));
+        ASSERT_TRUE(game.Click(kFirstBakerBuyButton));
         // The multiplier's press follows the buy's, so a save that holds it has seen both.
-        ASSERT_TRUE(game.Click(kMultiplierButton.x, kMultiplierButton.y));
+        ASSERT_TRUE(game.Click(kMultiplierButton));
         const auto saved = SaveWhen(data.path(), [](const SaveData& s) { return s.ShopMultiplier == "x10"; });
         EXPECT_EQ(game.Stop(), 0);
         ASSERT_TRUE(saved) << "a save after the multiplier's press";
@@ -81,8 +78,8 @@ TEST_F(ExactPrice, AHundredDoughDoesNotBuyTheFirstBakerAndTenCostTheirExactPrice
         ASSERT_TRUE(testing::PlantSave(data.path(), *FirstGame(1593.7424601000023 + 0.25, "x10")));
         testing::WindowGame game(data.path());
         ASSERT_TRUE(game.Start());
-        ASSERT_TRUE(game.Click(kShopButton.x, kShopButton.y));
-        ASSERT_TRUE(game.Click(kFirstBakerBuyButton.x, kFirstBakerBuyButton.y));
+        ASSERT_TRUE(game.Click(kShopButton));
+        ASSERT_TRUE(game.Click(kFirstBakerBuyButton));
         const auto saved = SaveWhen(data.path(), [](const SaveData& s) { return Homebaked(s) == 10; });
         EXPECT_EQ(game.Stop(), 0);
         ASSERT_TRUE(saved) << "a save with ten bakers";
