@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -75,6 +76,8 @@ std::optional<std::string> ElideToFit(const std::string& text, const Span& span,
     return Elided(text, span, low);
 }
 
+constexpr std::string_view kNoBreakSpace = "\u00a0";
+
 ShorterForm& shorterForm() {
     static ShorterForm shorter = nullptr;
     return shorter;
@@ -129,6 +132,10 @@ std::string FitWords(const std::string& text, int pixelSize, bool bold, int wrap
         std::size_t end = text.find_first_of(" \n", start);
         if (end == std::string::npos) end = text.size();
         const std::string word = text.substr(start, end - start);
+        // A lone mark (the colon of "gained :") stays on the line of the word before it.
+        if (word.size() == 1 && std::string_view(":;!?").find(word[0]) != std::string_view::npos &&
+            fitted.ends_with(' '))
+            fitted.replace(fitted.size() - 1, 1, kNoBreakSpace);
         const ShorterForm shorter = shorterForm();
         const std::string written = shorter ? shorter(word) : word;
         // Only an amount is shortened: any other long word (a folder's path) breaks across

@@ -38,7 +38,8 @@ FittedText FitText(const std::string& text, int pixelSize, bool bold, int boxWid
 
 // A text that breaks into lines at `wrapWidth`, with every amount wider than a line written
 // in the shorter form (its digits cut only where even that is too wide), so that no amount
-// is broken across lines; other words stay whole.
+// is broken across lines; other words stay whole, and a lone mark such as the colon of
+// "gained :" is held to the word before it.
 std::string FitWords(const std::string& text, int pixelSize, bool bold, int wrapWidth, TextMeasure& measure);
 
 }  // namespace engine

@@ -89,6 +89,9 @@ TEST_F(ShorterFormTest, AWrappedTextShortensOnlyTheAmountsWiderThanItsLines) {
     EXPECT_EQ(FitWords("kept as /a/very/long/folder/name.txt", 10, false, 60, measure),
               "kept as /a/very/long/folder/name.txt")
         << "a word that is no amount stays whole, to be broken across lines";
+    EXPECT_EQ(FitWords("seconds and gained : ", 10, false, 60, measure), "seconds and gained\u00a0: ")
+        << "the colon never starts a line alone";
+    EXPECT_EQ(FitWords(": first", 10, false, 60, measure), ": first");
     UseShorterForm(nullptr);
     EXPECT_EQ(FitWords("+123456789012 and", 10, false, 60, measure), "+123456789012 and");
     EXPECT_EQ(FitWords("", 10, false, 90, measure), "");
