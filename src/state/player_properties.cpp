@@ -10,6 +10,7 @@
 #include <string_view>
 #include <utility>
 
+#include "engine/parse_double.hpp"
 #include "state/number_notation.hpp"
 
 namespace bakehouse::PlayerProperties {
@@ -145,7 +146,7 @@ double ShownAmount(double value) {
     const auto written = std::to_chars(scientific.data(), scientific.data() + scientific.size(), value,
                                        std::chars_format::scientific, kSignificantDigits - 1);
     double rounded = 0;
-    std::from_chars(scientific.data(), written.ptr, rounded);
+    engine::ParseDouble(std::string_view(scientific.data(), written.ptr), rounded);
     const Suffix* suffix = SuffixOf(value);
     if (!suffix) return std::trunc(rounded);
     const char* mark = std::find(scientific.data(), written.ptr, 'e');
@@ -156,7 +157,7 @@ double ShownAmount(double value) {
     shownDigits.append(scientific.data() + 2, static_cast<std::size_t>(kept - 1));
     shownDigits += "e" + std::to_string(exponent + 1 - kept);
     double shown = 0;
-    std::from_chars(shownDigits.data(), shownDigits.data() + shownDigits.size(), shown);
+    engine::ParseDouble(shownDigits, shown);
     return shown;
 }
 

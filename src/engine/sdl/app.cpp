@@ -27,6 +27,9 @@
 #include "engine/sdl/pointer_events.hpp"
 #include "engine/sdl/presenter.hpp"
 #include "engine/sdl/quitting.hpp"
+#ifdef __EMSCRIPTEN__
+#include "engine/web/browser_loop.hpp"
+#endif
 
 namespace engine::sdl {
 namespace {
@@ -128,19 +131,33 @@ public:
     // the window closes or `seconds` (if above 0) have passed.
     void Run(double seconds) {
         const double end = seconds > 0 ? Now() + seconds : Never;
+        double wakeUp = NextWakeUp(scene_.scheduler(), timing_, end);
         while (!quit_) {
-            WaitUntil(NextWakeUp(scene_.scheduler(), timing_, end));
-            const double now = Now();
-            quit_ = quit_ || now >= end;
-            clock_.Set(now);
-            scene_.Update();
-            if (audio_) audio_->Settle();
-            if (PresentIfChanged(now)) {
-                frameWork_.push_back({now, Now() - now});
-                // Made once the first frame is on screen, so the game shows at once.
-                if (audio_ && framesDrawn_ == 1) audio_->MakeSounds();
-            }
+            WaitUntil(wakeUp);
+            wakeUp = Frame(end);
         }
+    }
+
+    // One frame, after the input has been taken: the routines that are due run and what
+    // they changed is drawn. Answers when the next frame is due (Never: at the next input,
+    // or at `end`). The desktop's loop calls it after waiting, a browser from its callbacks.
+    double Frame(double end = Never) {
+        const double now = Now();
+        quit_ = quit_ || now >= end;
+        clock_.Set(now);
+        scene_.Update();
+        if (audio_) audio_->Settle();
+        if (PresentIfChanged(now)) {
+            frameWork_.push_back({now, Now() - now});
+            // Made once the first frame is on screen, so the game shows at once.
+            if (audio_ && framesDrawn_ == 1) audio_->MakeSounds();
+        }
+        return NextWakeUp(scene_.scheduler(), timing_, end);
+    }
+    // Handles every event waiting in SDL's queue.
+    void TakeInput() {
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) Handle(event);
     }
 
     bool SaveScreenshot(const std::filesystem::path& file) {
@@ -201,7 +218,7 @@ private:
         }
         if (!got) return;
         Handle(event);
-        while (SDL_PollEvent(&event)) Handle(event);
+        TakeInput();
     }
 
     void Handle(const SDL_Event& event) {
@@ -255,6 +272,7 @@ private:
         return 1;
     }
 
+public:
     void SetBackground(bool background) {
         if (background == background_) return;
         background_ = background;
@@ -265,6 +283,7 @@ private:
         onScreenValid_ = false;
     }
 
+private:
     // True when a frame was drawn. Nothing is looked at unless something drawn has
     // changed since the frame on screen, and only what changed is drawn and shown.
     bool PresentIfChanged(double now) {
@@ -326,6 +345,28 @@ private:
     std::vector<FrameWork> frameWork_;
 };
 
+#ifdef __EMSCRIPTEN__
+// The browser drives the session's frames; a hidden page is a game in the background.
+class BrowserFrames final : public web::FrameSource {
+public:
+    explicit BrowserFrames(Session& session) : session_(session) {}
+    double Now() const override { return session_.Now(); }
+    double Step() override {
+        session_.TakeInput();
+        return session_.Frame();
+    }
+    void SetHidden(bool hidden) override { session_.SetBackground(hidden); }
+
+private:
+    Session& session_;
+};
+// Run returns to the browser once the game has begun, and what the game runs on lives on
+// with the page.
+#define BAKEHOUSE_LASTING static
+#else
+#define BAKEHOUSE_LASTING
+#endif
+
 void SetHints() {
     SDL_SetHint(SDL_HINT_APP_NAME, "Bakehouse");
     SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait PortraitUpsideDown");
@@ -340,7 +381,7 @@ void SetHints() {
 
 int Run(const RunOptions& options) {
     SetHints();
-    Libraries libraries;
+    BAKEHOUSE_LASTING Libraries libraries;
     if (!OpenVideo(!options.screenshot.empty())) return 1;
     if (TTF_Init() != 0) {
         Log::Error(std::string("SDL_ttf did not start: ") + TTF_GetError());
@@ -359,32 +400,37 @@ int Run(const RunOptions& options) {
     const SDL_Point fitted = offscreen ? SDL_Point{540, 960} : FittedWindowSize();
     const int width = options.windowWidth > 0 ? options.windowWidth : fitted.x;
     const int height = options.windowHeight > 0 ? options.windowHeight : fitted.y;
-    WindowPtr window(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+    BAKEHOUSE_LASTING WindowPtr window(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
                                       height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
     if (!window) {
         Log::Error(std::string("The game's window did not open: ") + SDL_GetError());
         return 1;
     }
     SetWindowIcon(window.get(), *assets / "bakehouse.svg");
-    const std::unique_ptr<Presenter> presenter = Presenter::Open(window.get(), offscreen, options.softwareRender);
+    BAKEHOUSE_LASTING const std::unique_ptr<Presenter> presenter = Presenter::Open(window.get(), offscreen, options.softwareRender);
     if (!presenter) return 1;
 
-    Painter painter(presenter->renderer(), *assets / "sprites", presenter->software());
-    LoopClock clock;
+    BAKEHOUSE_LASTING Painter painter(presenter->renderer(), *assets / "sprites", presenter->software());
+    BAKEHOUSE_LASTING LoopClock clock;
     int status = 0;
     {
-        Scene scene(clock);
-        const std::shared_ptr<MixerAudio> audio = OpenMixerAudio(clock);
+        BAKEHOUSE_LASTING Scene scene(clock);
+        BAKEHOUSE_LASTING const std::shared_ptr<MixerAudio> audio = OpenMixerAudio(clock);
         scene.UseAudio(audio);
         if (options.build) options.build(scene);
-        Session session(window.get(), *presenter, scene, clock, painter, audio.get());
+        BAKEHOUSE_LASTING Session session(window.get(), *presenter, scene, clock, painter, audio.get());
         scene.Begin();
+#ifdef __EMSCRIPTEN__
+        static BrowserFrames frames(session);
+        web::RunFromBrowser(frames, dataFolder / "saves" / "Save.save");
+        return 0;
+#endif
         session.Run(options.runForSeconds);
         if (!options.screenshot.empty() && !session.SaveScreenshot(options.screenshot)) status = 1;
         if (!options.frameTimes.empty() && !session.SaveFrameTimes(options.frameTimes)) status = 1;
         session.Quit();
         // A few milliseconds apart, so the answers' threads have the processor meanwhile.
-        const auto step = [&session] {
+        const auto step = [&] {
             SDL_Delay(2);
             session.Step();
         };
