@@ -18,6 +18,7 @@
     if (!owner) return;  // a second tab does not save
     if (syncing) { again = true; return; }
     syncing = true;
+    window.bakehouseStorageWrites = (window.bakehouseStorageWrites || 0) + 1;
     FS.syncfs(false, function (error) {
       syncing = false;
       if (error) console.warn("The game could not be written to the browser's storage: " + error);

@@ -355,6 +355,7 @@ public:
         session_.TakeInput();
         return session_.Frame();
     }
+    long framesDrawn() const override { return session_.framesDrawn(); }
     void SetHidden(bool hidden) override { session_.SetBackground(hidden); }
 
 private:

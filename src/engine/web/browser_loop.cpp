@@ -21,6 +21,7 @@ struct Loop {
     long animationFrame = 0;
     long timer = 0;
     bool hidden = false;
+    bool firstFrameMarked = false;
 };
 
 Loop& loop() {
@@ -73,6 +74,11 @@ void Schedule(double due) {
 void RunFrame() {
     Loop& l = loop();
     const double due = l.source->Step();
+    if (!l.firstFrameMarked && l.source->framesDrawn() > 0) {
+        // For the page's timing: when the game was first on screen.
+        l.firstFrameMarked = true;
+        EM_ASM({ performance.mark("bakehouse-first-frame"); });
+    }
     SyncIfSaved();
     Schedule(due);
 }
@@ -122,7 +128,12 @@ void RunFromBrowser(FrameSource& source, std::filesystem::path savedFile) {
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, &OnVisibility);
     // A page going away may skip its visibility change; it always sends pagehide.
     EM_ASM({ addEventListener("pagehide", function() { Module._bakehouse_page_hidden(); }); });
-    RunFrame();
+    // A page opened behind another starts hidden, with no animation frames until shown.
+    EmscriptenVisibilityChangeEvent visibility{};
+    if (emscripten_get_visibility_status(&visibility) == EMSCRIPTEN_RESULT_SUCCESS && visibility.hidden)
+        SetHidden(true);
+    else
+        RunFrame();
 }
 
 }  // namespace engine::web

@@ -19,6 +19,8 @@ public:
     // Takes the waiting input and runs one frame; answers when the next is due (infinity:
     // only at the next input).
     virtual double Step() = 0;
+    // How many frames have been drawn so far.
+    virtual long framesDrawn() const = 0;
     // The page was hidden (the player switched away, or the page is going) or shown again.
     virtual void SetHidden(bool hidden) = 0;
 };
