@@ -16,6 +16,11 @@ const Cookie = [196, 398], MenuButton = [100, 717], ShopButton = [289, 717], Fir
 // A patch in the middle of the screen's top half: the cream background on the main
 // screen, the brown of a panel while a screen of the menu or the shop is open.
 const PanelPatch = { x: 150, y: 160, width: 90, height: 25 };
+// The menu's panel, and the screens it opens.
+const MenuArea = { x: 0, y: 150, width: 390, height: 510 };
+const MenuScreens = [["Market", [107, 290]], ["Prestige", [282, 290]], ["Achievements", [107, 428]],
+                     ["Daily", [282, 428]], ["Information", [107, 566]]];
+const SoundButton = [282, 566];
 
 const work = mkdtempSync(join(tmpdir(), "bakehouse-web-"));
 let server, address, browser;
@@ -112,28 +117,35 @@ async function waitForStoredSave(page, holds, what) {
   }
 }
 
-async function panelShown(page) {
-  const shot = await page.screenshot({ clip: PanelPatch, encoding: "binary", type: "png" });
-  const pixels = await page.evaluate(async (png) => {
+// The brightness of every pixel of `clip` on screen, 0..255.
+async function brightness(page, clip) {
+  const shot = await page.screenshot({ clip, encoding: "binary", type: "png" });
+  return page.evaluate(async (png) => {
     const image = await createImageBitmap(new Blob([new Uint8Array(png)], { type: "image/png" }));
     const canvas = new OffscreenCanvas(image.width, image.height);
     const context = canvas.getContext("2d");
     context.drawImage(image, 0, 0);
     const data = context.getImageData(0, 0, image.width, image.height).data;
-    let sum = 0;
-    for (let i = 0; i < data.length; i += 4) sum += (data[i] + data[i + 1] + data[i + 2]) / 3;
-    return sum / (data.length / 4);
+    const values = [];
+    for (let i = 0; i < data.length; i += 4) values.push((data[i] + data[i + 1] + data[i + 2]) / 3);
+    return values;
   }, Array.from(shot));
-  return pixels < 160;
 }
 
-async function waitForPanel(page, shown) {
+const mean = (values) => values.reduce((sum, value) => sum + value, 0) / values.length;
+const difference = (a, b) => mean(a.map((value, i) => Math.abs(value - b[i])));
+
+async function waitFor(what, holds) {
   const start = Date.now();
-  while ((await panelShown(page)) !== shown) {
-    assert.ok(Date.now() - start < Bound, shown ? "no screen opened" : "the screen stayed open");
+  while (!(await holds())) {
+    assert.ok(Date.now() - start < Bound, what);
     await new Promise((resolve) => setTimeout(resolve, 100));
   }
 }
+
+const panelShown = async (page) => mean(await brightness(page, PanelPatch)) < 160;
+const waitForPanel = (page, shown) => waitFor(shown ? "no screen opened" : "the screen stayed open",
+                                              async () => (await panelShown(page)) === shown);
 
 let first;
 
@@ -152,14 +164,20 @@ test("the first visit loads with no console error and draws the game", async () 
   assert.deepEqual(first.problems, []);
 });
 
-test("a tap raises the total, and the save reaches the browser's storage", async () => {
-  await tap(first, Cookie, 40);
+test("every tap counts once and raises the total, and the save reaches the browser's storage", async () => {
+  // Fewer than the first level takes: its star covers the cookie for a moment.
+  await tap(first, Cookie, 20);
   await setHidden(first, true);
-  await waitForStoredSave(first, (save) => save.cookies >= 40, "held the taps");
+  const save = await waitForStoredSave(first, (save) => save.taps >= 20, "held the taps");
   await setHidden(first, false);
+  // No finger counts twice (SDL's own mouse from a touch, or the browser's, would), and
+  // the last tap, still on its way when the page was hidden, counts too.
+  assert.equal(save.taps, 20);
+  assert.ok(save.cookies >= 20, JSON.stringify(save));
 });
 
 test("a purchase in the shop works, and Back closes the shop", async () => {
+  await tap(first, Cookie, 20);  // for the price
   await tap(first, ShopButton);
   await waitForPanel(first, true);
   await tap(first, FirstBuy);
@@ -168,11 +186,34 @@ test("a purchase in the shop works, and Back closes the shop", async () => {
   await waitForPanel(first, false);
 });
 
-test("the menu opens and Back closes it", async () => {
+test("every screen of the menu opens and Back closes it, and the game plays on after Sound off and on", async () => {
   await tap(first, MenuButton);
   await waitForPanel(first, true);
+  // The menu at rest: two looks in a row that agree, once it has slid in.
+  let menu = await brightness(first, MenuArea);
+  await waitFor("the menu never came to rest", async () => {
+    const now = await brightness(first, MenuArea);
+    const still = difference(now, menu) < 1;
+    menu = now;
+    return still;
+  });
+  const nearMenu = async () => difference(await brightness(first, MenuArea), menu) < 3;
+  for (const [name, at] of MenuScreens) {
+    await tap(first, at);
+    await waitFor(`${name} did not open`, async () => difference(await brightness(first, MenuArea), menu) > 15);
+    await first.goBack();
+    await waitFor(`${name} did not close`, nearMenu);
+  }
+  // Sound off and on again (a device closes on the way, which must not stop the game):
+  // taps still count once the menu has gone (the autosave brings them to storage).
+  const tapsBefore = (await storedSave(first)).taps;
+  await tap(first, SoundButton, 2);
   await first.goBack();
   await waitForPanel(first, false);
+  await waitFor("no tap counted after the sound came back", async () => {
+    await tap(first, Cookie);
+    return (await storedSave(first)).taps > tapsBefore;
+  });
   assert.deepEqual(first.problems, []);
 });
 

@@ -27,7 +27,12 @@ int main(int argc, char* argv[]) {
     if (save.shopElements)
         for (const auto& element : *save.shopElements)
             if (element) shopLevels += element->Level;
-    std::printf("{\"cookies\": %.17g, \"spent\": %.17g, \"shopLevels\": %.17g, \"lastSaved\": %d}\n", save.CookieCount,
-                save.CookieSpent, shopLevels, save.LastSavedTime);
+    // Statistic 0 counts the taps on the cookie.
+    double taps = 0;
+    if (save.statisticElements)
+        for (const auto& statistic : *save.statisticElements)
+            if (statistic && statistic->Id == 0) taps = statistic->StatisticProgress;
+    std::printf("{\"cookies\": %.17g, \"taps\": %.17g, \"spent\": %.17g, \"shopLevels\": %.17g, \"lastSaved\": %d}\n",
+                save.CookieCount, taps, save.CookieSpent, shopLevels, save.LastSavedTime);
     return 0;
 }

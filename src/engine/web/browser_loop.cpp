@@ -103,6 +103,9 @@ int SDLCALL OnEvent(void*, SDL_Event*) {
 void SetHidden(bool hidden) {
     Loop& l = loop();
     if (hidden == l.hidden) return;
+    // Taps still on their way count before the game goes to the background, which
+    // lets go of every finger.
+    if (hidden) l.source->Step();
     l.hidden = hidden;
     l.source->SetHidden(hidden);
     // Hidden, the page may be frozen or closed at any moment after this returns: the
