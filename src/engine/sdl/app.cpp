@@ -233,7 +233,7 @@ private:
                 break;
             case SDL_WINDOWEVENT:
                 switch (event.window.event) {
-                    case SDL_WINDOWEVENT_SIZE_CHANGED: RefreshViewport(); break;
+                    case SDL_WINDOWEVENT_SIZE_CHANGED: FollowWindowSize(); break;
                     case SDL_WINDOWEVENT_EXPOSED: onScreenValid_ = false; break;
                     case SDL_WINDOWEVENT_DISPLAY_CHANGED: RefreshRate(); break;
                     case SDL_WINDOWEVENT_MINIMIZED: SetBackground(true); break;
@@ -285,6 +285,17 @@ private:
         timing_.lastPresent = PresentSlot(timing_, now);
         ++framesDrawn_;
         return true;
+    }
+
+    // A size change replaces the software path's surface and its renderer, whose textures
+    // go first.
+    void FollowWindowSize() {
+        if (presenter_.software()) {
+            painter_.ForgetTextures();
+            presenter_.FollowWindowSize();
+            painter_.UseRenderer(presenter_.renderer());
+        }
+        RefreshViewport();
     }
 
     void RefreshViewport() {
