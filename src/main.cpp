@@ -36,6 +36,7 @@ int main(int argc, char* argv[]) {
     run.runForSeconds = options.runForSeconds;
     run.screenshot = options.screenshot;
     run.frameTimes = options.frameTimes;
+    run.frameLog = options.frameLog;
     run.softwareRender = options.softwareRender;
     run.build = [&options](engine::Scene& scene) { bakehouse::BuildScene(scene, options); };
     // The final save's cloud commit answers at later frames.

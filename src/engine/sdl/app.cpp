@@ -96,11 +96,13 @@ std::filesystem::path PreferenceFolder() {
     return path;
 }
 
-// The portrait screen fitted to the display's usable area.
-SDL_Point FittedWindowSize() {
+// The window's place: the asked size (or the portrait screen fitted to the display), all of
+// it within the display's usable area. Offscreen there is no display to fit.
+SDL_Rect WindowPlace(SDL_Point asked, bool offscreen) {
     SDL_Rect usable;
-    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return {540, 960};
-    return FitWindowToDisplay(usable);
+    if (offscreen || SDL_GetDisplayUsableBounds(0, &usable) != 0)
+        return {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, asked.x > 0 ? asked.x : 540, asked.y > 0 ? asked.y : 960};
+    return PlaceWindow(asked, usable);
 }
 
 class Session {
@@ -170,6 +172,7 @@ public:
     }
 
     long framesDrawn() const { return framesDrawn_; }
+    void LogFramesTo(std::filesystem::path file) { frameLog_ = std::move(file); }
     // For every drawn frame: when it woke, in seconds of the system's monotonic clock
     // (so a driver of the benchmark can tell its phases apart), and the milliseconds from
     // that wake-up to its present.
@@ -233,7 +236,10 @@ private:
                 break;
             case SDL_WINDOWEVENT:
                 switch (event.window.event) {
-                    case SDL_WINDOWEVENT_SIZE_CHANGED: FollowWindowSize(); break;
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        presenter_.FollowWindowSize(painter_);
+                        RefreshViewport();
+                        break;
                     case SDL_WINDOWEVENT_EXPOSED: onScreenValid_ = false; break;
                     case SDL_WINDOWEVENT_DISPLAY_CHANGED: RefreshRate(); break;
                     case SDL_WINDOWEVENT_MINIMIZED: SetBackground(true); break;
@@ -284,18 +290,17 @@ private:
         onScreenValid_ = true;
         timing_.lastPresent = PresentSlot(timing_, now);
         ++framesDrawn_;
+        if (!frameLog_.empty()) LogFrame();
         return true;
     }
 
-    // A size change replaces the software path's surface and its renderer, whose textures
-    // go first.
-    void FollowWindowSize() {
-        if (presenter_.software()) {
-            painter_.ForgetTextures();
-            presenter_.FollowWindowSize();
-            painter_.UseRenderer(presenter_.renderer());
-        }
-        RefreshViewport();
+    // Replaced whole, so that a reader never finds it half written.
+    void LogFrame() const {
+        std::filesystem::path next = frameLog_;
+        next += ".next";
+        std::ofstream(next) << framesDrawn_ << ' ' << viewport_.pixels.x << ' ' << viewport_.pixels.y << '\n';
+        std::error_code ignored;
+        std::filesystem::rename(next, frameLog_, ignored);
     }
 
     void RefreshViewport() {
@@ -330,6 +335,7 @@ private:
     bool quitHooksRun_ = false;
     FrameTiming timing_;
     long framesDrawn_ = 0;
+    std::filesystem::path frameLog_;
     struct FrameWork {
         double woke;
         double seconds;
@@ -367,11 +373,9 @@ int Run(const RunOptions& options) {
     UseSdlDesktop();
 
     const bool offscreen = Offscreen();
-    const SDL_Point fitted = offscreen ? SDL_Point{540, 960} : FittedWindowSize();
-    const int width = options.windowWidth > 0 ? options.windowWidth : fitted.x;
-    const int height = options.windowHeight > 0 ? options.windowHeight : fitted.y;
-    WindowPtr window(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                                      height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+    const SDL_Rect place = WindowPlace({options.windowWidth, options.windowHeight}, offscreen);
+    WindowPtr window(SDL_CreateWindow(options.title.c_str(), place.x, place.y, place.w, place.h,
+                                      SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
     if (!window) {
         Log::Error(std::string("The game's window did not open: ") + SDL_GetError());
         return 1;
@@ -389,6 +393,7 @@ int Run(const RunOptions& options) {
         scene.UseAudio(audio);
         if (options.build) options.build(scene);
         Session session(window.get(), *presenter, scene, clock, painter, audio.get());
+        session.LogFramesTo(options.frameLog);
         scene.Begin();
         session.Run(options.runForSeconds);
         if (!options.screenshot.empty() && !session.SaveScreenshot(options.screenshot)) status = 1;

@@ -15,13 +15,14 @@ namespace engine::sdl {
 
 struct RunOptions {
     std::string title = "Bakehouse";
-    int windowWidth = 0;                // the window's size in the platform's points;
-    int windowHeight = 0;               // 0 for both fits the portrait screen to the display
+    int windowWidth = 0;                // the window's size in the platform's points, shrunk to
+    int windowHeight = 0;               // the display's usable area; 0 for both fits the portrait screen to it
     std::filesystem::path dataFolder;   // empty: SDL's per-user preference folder for the game
     std::filesystem::path assetFolder;  // the pictures; empty: found from the program's place
     double runForSeconds = 0;           // above 0: quit after that long, as closing the window does
     std::filesystem::path screenshot;   // the last frame as PNG on quit; runs offscreen without a display
     std::filesystem::path frameTimes;   // on quit: when each drawn frame woke and its work in ms (benchmarks)
+    std::filesystem::path frameLog;     // after each drawn frame: how many were drawn, and their size (tests)
     bool softwareRender = false;        // draw with SDL's software renderer even where a GPU is
     std::function<void(Scene&)> build;  // fills the scene before it begins
     // After the quit hooks: true while work they began is still on its way (a cloud

@@ -144,9 +144,7 @@ struct Quad {
         if (width < 1 || height < 1) return nullptr;
         const float cross = across.x * down.y - across.y * down.x, dot = across.x * down.x + across.y * down.y;
         if (cross <= 0 || std::abs(dot) > 1e-3f * width * height) return nullptr;
-        // Upright, the quad is cheap already; upside down, SDL would take it as mirrored both
-        // ways (see Mirror).
-        if (std::abs(across.y) < 1e-3f * width && across.x > 0) return nullptr;
+        if (std::abs(across.y) < 1e-3f * width) return nullptr;  // upright: the quad is cheap already
         if (bounds.empty()) return nullptr;
         Uint32 format = 0;
         int access = 0, textureWidth = 0, textureHeight = 0;

@@ -74,11 +74,14 @@ std::unique_ptr<Presenter> Presenter::Open(SDL_Window* window, bool offscreen, b
     return std::unique_ptr<Presenter>(new Presenter(window, std::move(software), true));
 }
 
-void Presenter::FollowWindowSize() {
+void Presenter::FollowWindowSize(Painter& painter) {
     if (!software_) return;
-    // Gone before the window's old surface is freed, which the next call does.
+    // The textures go while their renderer lives, and the renderer before the window's old
+    // surface, which the next call frees.
+    painter.ForgetTextures();
     renderer_.reset();
     renderer_ = OnWindowSurface(window_);
+    painter.UseRenderer(renderer_.get());
 }
 
 void Presenter::Present(const std::vector<PixelRect>& areas, bool wholeWindow) {

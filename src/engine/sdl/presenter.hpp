@@ -17,6 +17,7 @@
 
 #include "engine/sdl/draw_list.hpp"
 #include "engine/sdl/handles.hpp"
+#include "engine/sdl/painter.hpp"
 
 namespace engine::sdl {
 
@@ -32,8 +33,9 @@ public:
     // The renderer's own target keeps what is drawn on it from one frame to the next.
     bool software() const { return software_; }
     // After the window's size changed: on the software path the old renderer goes, with
-    // its textures (let go of them first), and a new one draws on the window's new surface.
-    void FollowWindowSize();
+    // the painter's textures, and a new one, which the painter draws with from then on,
+    // draws on the window's new surface.
+    void FollowWindowSize(Painter& painter);
     // Shows the areas just drawn: only those on the software path, the window otherwise.
     // `wholeWindow` shows all of it on both paths, for a window whose picture was lost
     // (uncovered, moved, restored) while the painter's picture stayed as it was.
