@@ -73,6 +73,8 @@ public:
         if (way == Way::Software) {
             presenter_ = Presenter::Open(window_.get(), true, true);
         } else {
+            // Its target in the window's own memory, not in a GL texture made behind its back.
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
             windowRenderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
         }
         if (renderer())
