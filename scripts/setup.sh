@@ -5,7 +5,7 @@
 game_packages=(cmake ninja-build g++ pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev
   libfontconfig-dev fonts-dejavu-core)
 packages=("${game_packages[@]}" faketime libgtest-dev libgmock-dev libbenchmark-dev libx11-dev xvfb xdotool x11-utils
-  imagemagick python3 syncthing)
+  imagemagick python3 syncthing openbox)
 ci_packages=("${packages[@]}" git clang desktop-file-utils appstream debhelper lintian devscripts mmdebstrap chromium)
 
 install_missing_packages() {

@@ -43,6 +43,7 @@ int main(int argc, char* argv[]) {
     run.runForSeconds = options.runForSeconds;
     run.screenshot = options.screenshot;
     run.frameTimes = options.frameTimes;
+    run.frameLog = options.frameLog;
     run.softwareRender = options.softwareRender;
     run.fullscreen = options.fullscreen;
     run.fullscreenChosen = bakehouse::FullscreenChosen;

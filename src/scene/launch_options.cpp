@@ -15,7 +15,7 @@ namespace {
 constexpr int SmallestWindow = 64;
 constexpr int LargestWindow = 16384;
 constexpr std::string_view ValueOptions[] = {"--data-dir", "--cloud-dir", "--window", "--run-for", "--screenshot",
-                                             "--frame-times"};
+                                             "--frame-times", "--frame-log"};
 
 template <typename Number>
 bool ParseNumber(std::string_view text, Number& number) {
@@ -54,6 +54,8 @@ std::string Apply(const std::string& name, const std::string& value, LaunchOptio
         options.screenshot = value;
     } else if (name == "--frame-times") {
         options.frameTimes = value;
+    } else if (name == "--frame-log") {
+        options.frameLog = value;
     } else if (name == "--window") {
         if (!ParseWindow(value, options)) return "--window wants WIDTHxHEIGHT in pixels, such as 540x960";
     } else if (name == "--run-for") {
@@ -72,6 +74,7 @@ const char LaunchUsage[] =
     "  --run-for SECONDS    quit normally after that long, as closing the window does\n"
     "  --screenshot FILE    write the last frame to FILE as PNG on quit; works without a display\n"
     "  --frame-times FILE   write the time each drawn frame took, in ms, to FILE on quit\n"
+    "  --frame-log FILE     after each frame drawn, FILE holds how many were drawn and their size in pixels\n"
     "  --version            show the game's version\n"
     "  --software-render    draw with the processor, showing only what changes, even where a GPU is\n"
     "  --fullscreen         start fullscreen (F11 or Alt+Enter switches, and the game remembers)\n"

@@ -16,6 +16,7 @@ struct LaunchOptions {
     double runForSeconds = 0;           // --run-for: quit normally after that long (0: when closed)
     std::filesystem::path screenshot;   // --screenshot: the last frame as PNG on quit
     std::filesystem::path frameTimes;   // --frame-times: the work of each drawn frame, on quit
+    std::filesystem::path frameLog;     // --frame-log: the count and size of the frames drawn so far
     bool softwareRender = false;        // --software-render: draw without the GPU
     bool fullscreen = false;            // --fullscreen: start fullscreen, whatever settings.ini says
     bool help = false;                  // --help

@@ -52,7 +52,9 @@ TEST(BackdropTest, AWideWindowIsCoveredEdgeToEdgeByMirroredCopiesWithoutASeam) {
         EXPECT_NEAR(spans[i].top, 0, 0.01f) << "side by side, not above or below";
         EXPECT_NEAR(spans[i].bottom, 720, 0.01f);
         if (i == 0) continue;
-        EXPECT_NEAR(spans[i].left, spans[i - 1].right, 0.01f) << "no gap, no overlap";
+        // A copy reaches a pixel into each neighbour, so no rounding of its edges opens a gap.
+        EXPECT_LT(spans[i].left, spans[i - 1].right) << "no gap";
+        EXPECT_GE(spans[i].left, spans[i - 1].right - 2.01f) << "an overlap of a pixel from each side at most";
         EXPECT_NE(spans[i].mirroredAcross, spans[i - 1].mirroredAcross) << "each copy mirrors its neighbour";
     }
 }

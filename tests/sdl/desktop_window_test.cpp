@@ -27,6 +27,35 @@ TEST(DesktopWindowTest, TheWindowFitsTheDisplayAndGrowsOnLargeOnes) {
     }
 }
 
+TEST(DesktopWindowTest, TheWindowOpensWhollyOnTheUsableAreaKeepingTheShapeAskedFor) {
+    struct Case {
+        const char* what;
+        SDL_Point asked;
+        SDL_Rect usable;
+        SDL_Rect place;
+    };
+    const Case cases[] = {
+        {"too tall: as tall as the area, its shape kept", {720, 1280}, {0, 0, 1280, 1024}, {352, 0, 576, 1024}},
+        {"too wide and too tall: the tighter side decides", {7680, 4320}, {0, 0, 1920, 1050}, {26, 0, 1867, 1050}},
+        {"too wide only", {3000, 500}, {0, 0, 1500, 1000}, {0, 375, 1500, 250}},
+        {"a size that fits is kept, centred", {540, 960}, {0, 0, 1920, 1050}, {690, 45, 540, 960}},
+        {"exactly the usable area", {1280, 1024}, {0, 0, 1280, 1024}, {0, 0, 1280, 1024}},
+        {"a panel above, the display left of another", {720, 1280}, {-1920, 40, 1920, 1000}, {-1242, 40, 563, 1000}},
+        {"nothing asked: the portrait screen fitted", {0, 0}, {0, 0, 1920, 1050}, {694, 52, 532, 945}},
+    };
+    for (const Case& c : cases) {
+        const SDL_Rect place = PlaceWindow(c.asked, c.usable);
+        EXPECT_EQ(place.x, c.place.x) << c.what;
+        EXPECT_EQ(place.y, c.place.y) << c.what;
+        EXPECT_EQ(place.w, c.place.w) << c.what;
+        EXPECT_EQ(place.h, c.place.h) << c.what;
+        EXPECT_GE(place.x, c.usable.x) << c.what;
+        EXPECT_GE(place.y, c.usable.y) << c.what;
+        EXPECT_LE(place.x + place.w, c.usable.x + c.usable.w) << c.what;
+        EXPECT_LE(place.y + place.h, c.usable.y + c.usable.h) << c.what;
+    }
+}
+
 // A real window of SDL's offscreen driver, and keys that go through SDL's event queue.
 struct DesktopWindowKeysTest : ::testing::Test {
     SDL_Window* window = nullptr;

@@ -239,6 +239,29 @@ TEST_F(PainterTest, SpritesComeFromTheirSvgAndAMissingOneIsReportedOnce) {
     EXPECT_EQ(reports, 1);
 }
 
+// The bakery's background is opaque to its edges; shown at a size that is no whole number
+// of pixels, its last column and row are still opaque, so the ground under the picture
+// never shows through in a faint line where the backdrop's copies meet it.
+TEST_F(PainterTest, AnOpaquePictureAtAFractionalSizeKeepsItsEdgesOpaque) {
+    GameObject& back = Place("Back", {0, 0}, {540, 960});
+    back.AddComponent<Image>().sprite = "background";
+    scene.Begin();
+    Painter painter(renderer, BAKEHOUSE_ASSETS_DIR "/sprites");
+    for (const Vec2 size : {Vec2{100.5f, 178.7f}, Vec2{100.2f, 178.1f}, Vec2{240.6f, 427.7f}}) {
+        SCOPED_TRACE(size.x);
+        back.transform.sizeDelta = size;
+        Draw(painter);
+        // Every pixel is the ground or the light cream of the picture, none a mix of both.
+        int blended = 0;
+        for (float y = -size.y / 2 - 2; y < size.y / 2 + 2; ++y)
+            for (float x = -size.x / 2 - 2; x < size.x / 2 + 2; ++x) {
+                const std::uint32_t pixel = At(x, y);
+                blended += pixel != Bars && ((pixel >> 16) & 0xff) < 0xe0 ? 1 : 0;
+            }
+        EXPECT_EQ(blended, 0);
+    }
+}
+
 // A second picture of the same scene, drawn whole each time by a painter of its own.
 struct FreshPicture {
     explicit FreshPicture(Uint32 format = SDL_PIXELFORMAT_ARGB8888)

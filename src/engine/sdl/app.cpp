@@ -108,11 +108,13 @@ bool UseFolders(const std::filesystem::path& asked) {
     return true;
 }
 
-// The portrait screen fitted to the display's usable area.
-SDL_Point FittedWindowSize() {
+// The window's place: the asked size (or the portrait screen fitted to the display), all of
+// it within the display's usable area. Offscreen there is no display to fit.
+SDL_Rect WindowPlace(SDL_Point asked, bool offscreen) {
     SDL_Rect usable;
-    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return {540, 960};
-    return FitWindowToDisplay(usable);
+    if (offscreen || SDL_GetDisplayUsableBounds(0, &usable) != 0)
+        return {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, asked.x > 0 ? asked.x : 540, asked.y > 0 ? asked.y : 960};
+    return PlaceWindow(asked, usable);
 }
 
 class Session {
@@ -199,6 +201,7 @@ public:
     }
 
     long framesDrawn() const { return framesDrawn_; }
+    void LogFramesTo(std::filesystem::path file) { frameLog_ = std::move(file); }
     // For every drawn frame: when it woke, in seconds of the system's monotonic clock
     // (so a driver of the benchmark can tell its phases apart), and the milliseconds from
     // that wake-up to its present.
@@ -272,7 +275,10 @@ private:
                 break;
             case SDL_WINDOWEVENT:
                 switch (event.window.event) {
-                    case SDL_WINDOWEVENT_SIZE_CHANGED: RefreshViewport(); break;
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        presenter_.FollowWindowSize(painter_);
+                        RefreshViewport();
+                        break;
                     case SDL_WINDOWEVENT_EXPOSED: onScreenValid_ = false; break;
                     case SDL_WINDOWEVENT_DISPLAY_CHANGED: RefreshRate(); break;
                     case SDL_WINDOWEVENT_MINIMIZED: SetBackground(true); break;
@@ -325,7 +331,17 @@ private:
         onScreenValid_ = true;
         timing_.lastPresent = PresentSlot(timing_, now);
         ++framesDrawn_;
+        if (!frameLog_.empty()) LogFrame();
         return true;
+    }
+
+    // Replaced whole, so that a reader never finds it half written.
+    void LogFrame() const {
+        std::filesystem::path next = frameLog_;
+        next += ".next";
+        std::ofstream(next) << framesDrawn_ << ' ' << viewport_.pixels.x << ' ' << viewport_.pixels.y << '\n';
+        std::error_code ignored;
+        std::filesystem::rename(next, frameLog_, ignored);
     }
 
     void RefreshViewport() {
@@ -361,6 +377,7 @@ private:
     FrameTiming timing_;
     std::function<void(bool)> fullscreenSwitched_;
     long framesDrawn_ = 0;
+    std::filesystem::path frameLog_;
     std::vector<FrameWork> frameWork_;
     bool recordWakes_ = false;
     std::vector<FrameWork> wakeWork_;
@@ -418,12 +435,10 @@ int Run(const RunOptions& options) {
     UseSdlDesktop();
 
     const bool offscreen = Offscreen();
-    const SDL_Point fitted = offscreen ? SDL_Point{540, 960} : FittedWindowSize();
-    const int width = options.windowWidth > 0 ? options.windowWidth : fitted.x;
-    const int height = options.windowHeight > 0 ? options.windowHeight : fitted.y;
-    BAKEHOUSE_LASTING WindowPtr window(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                                        SDL_WINDOWPOS_CENTERED, width, height,
-                                                        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN));
+    const SDL_Rect place = WindowPlace({options.windowWidth, options.windowHeight}, offscreen);
+    BAKEHOUSE_LASTING WindowPtr window(SDL_CreateWindow(options.title.c_str(), place.x, place.y, place.w, place.h,
+                                                        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                                                            SDL_WINDOW_HIDDEN));
     if (!window) {
         Log::Error(std::string("The game's window did not open: ") + SDL_GetError());
         return 1;
@@ -443,6 +458,7 @@ int Run(const RunOptions& options) {
         BAKEHOUSE_LASTING Session session(window.get(), *presenter, scene, clock, painter, audio.get());
         if (!options.wakeTimes.empty()) session.RecordWakes();
         session.TellFullscreenSwitches(options.fullscreenSwitched);
+        session.LogFramesTo(options.frameLog);
         scene.Begin();
         // Shown once the scene has begun: the player's settings are read by then.
         ShowWindow(window.get(), options.fullscreen || (options.fullscreenChosen && options.fullscreenChosen()));

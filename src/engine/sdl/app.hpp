@@ -15,14 +15,15 @@ namespace engine::sdl {
 
 struct RunOptions {
     std::string title = "Bakehouse";
-    int windowWidth = 0;                // the window's size in the platform's points;
-    int windowHeight = 0;               // 0 for both fits the portrait screen to the display
+    int windowWidth = 0;                // the window's size in the platform's points, shrunk to
+    int windowHeight = 0;               // the display's usable area; 0 for both fits the portrait screen to it
     std::filesystem::path dataFolder;   // every file of the game; empty: the desktop's places (user_folders.hpp)
     std::filesystem::path assetFolder;  // the pictures; empty: found from the program's place
     double runForSeconds = 0;           // above 0: quit after that long, as closing the window does
     std::filesystem::path screenshot;   // the last frame as PNG on quit; runs offscreen without a display
     std::filesystem::path frameTimes;   // on quit: when each drawn frame woke and its work in ms (benchmarks)
     std::filesystem::path wakeTimes;    // the same for every wake-up of the loop, drawn or not (benchmarks)
+    std::filesystem::path frameLog;     // after each drawn frame: how many were drawn, and their size (tests)
     bool softwareRender = false;        // draw with SDL's software renderer even where a GPU is
     bool fullscreen = false;            // open fullscreen, whatever the player's choice
     // The player's fullscreen choice, asked once the scene has begun (the window shows then),

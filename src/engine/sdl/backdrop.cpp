@@ -35,6 +35,13 @@ void AddBackdropCopies(const DrawItem& image, const Viewport& viewport, DrawList
     // Rows and columns count in the image's own frame, where y is up: a copy `column`
     // images across and `row` images up, mirrored in each odd step.
     const bool yDown = image.toPixels.d < 0;
+    // Each copy reaches a pixel past its place on every side where it meets another: the
+    // images are seldom a whole number of pixels wide, and a renderer rounding each one's
+    // edges on its own would leave a line of the bars between them. Mirrored, the pixels
+    // on either side of a seam are the same, so the overlap never shows.
+    const float padX = across ? 1 / std::hypot(image.toPixels.a, image.toPixels.b) : 0;
+    const float padY = upAndDown ? 1 / std::hypot(image.toPixels.c, image.toPixels.d) : 0;
+    const Rect padded{area.x - padX, area.y - padY, area.width + 2 * padX, area.height + 2 * padY};
     for (int column = -before; column <= after; ++column) {
         for (int row = yDown ? -below : -above; row <= (yDown ? above : below); ++row) {
             if (column == 0 && row == 0) continue;
@@ -48,6 +55,7 @@ void AddBackdropCopies(const DrawItem& image, const Viewport& viewport, DrawList
                                  centreY * (1 - flipY) + static_cast<float>(row) * area.height};
             DrawItem copy = image;
             copy.toPixels = image.toPixels.Then(local);
+            copy.area = padded;
             copy.clip = window;
             list.push_back(std::move(copy));
         }

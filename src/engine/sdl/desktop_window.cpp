@@ -42,6 +42,16 @@ SDL_Point FitWindowToDisplay(const SDL_Rect& usable) {
     return {static_cast<int>(std::lround(LogicalWidth * scale)), static_cast<int>(std::lround(LogicalHeight * scale))};
 }
 
+SDL_Rect PlaceWindow(SDL_Point asked, const SDL_Rect& usable) {
+    SDL_Point size = asked.x > 0 && asked.y > 0 ? asked : FitWindowToDisplay(usable);
+    const double shrink = std::min({1.0, static_cast<double>(usable.w) / size.x, static_cast<double>(usable.h) / size.y});
+    const auto shrunk = [shrink](int side, int room) {
+        return std::clamp(static_cast<int>(std::lround(side * shrink)), 1, room);
+    };
+    if (shrink < 1) size = {shrunk(size.x, usable.w), shrunk(size.y, usable.h)};
+    return {usable.x + (usable.w - size.x) / 2, usable.y + (usable.h - size.y) / 2, size.x, size.y};
+}
+
 void SetWindowIcon(SDL_Window* window, const std::filesystem::path& svg) {
     SDL_RWops* source = SDL_RWFromFile(svg.string().c_str(), "rb");
     SurfacePtr icon(source ? IMG_LoadSizedSVG_RW(source, IconPixels, IconPixels) : nullptr);

@@ -15,6 +15,11 @@ namespace engine::sdl {
 // than its logical size on a small display, larger on a large or high-density one.
 SDL_Point FitWindowToDisplay(const SDL_Rect& usable);
 
+// Where the window opens on a display whose usable area is `usable`: `asked` (0 x 0 for the
+// fitted size above), scaled down keeping its shape where it is larger than that area, and
+// centred on it, so that all of it is on screen.
+SDL_Rect PlaceWindow(SDL_Point asked, const SDL_Rect& usable);
+
 // The window's icon, drawn from the SVG file; a missing icon is logged, not fatal.
 void SetWindowIcon(SDL_Window* window, const std::filesystem::path& svg);
 

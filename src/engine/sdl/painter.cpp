@@ -186,13 +186,70 @@ struct Raster {
 float PixelsPerUnitX(const Affine2D& m) { return std::hypot(m.a, m.b); }
 float PixelsPerUnitY(const Affine2D& m) { return std::hypot(m.c, m.d); }
 
+// How an upright widget is mirrored on screen (the backdrop's copies are). SDL's software
+// renderer draws a mirrored quad through a path that blends stripes into it and writes past
+// its target when the quad reaches over the target's edge; so such a widget is drawn
+// unmirrored, with a texture whose pixels are mirrored instead. Only a whole widget: a
+// part filled from the left would change sides.
+struct Mirror {
+    bool across = false;
+    bool up = false;
+    explicit operator bool() const { return across || up; }
+};
+
+Mirror MirrorOf(const DrawItem& item) {
+    const Affine2D& m = item.toPixels;
+    if (item.fill < 1 || m.b != 0 || m.c != 0) return {};
+    return {m.a < 0, m.d > 0};  // the object's frame counts y up, pixels y down
+}
+
+// `toPixels` mirrored back about the centre of `area`, which keeps covering the same pixels.
+Affine2D Unmirrored(const Affine2D& toPixels, const Rect& area, Mirror mirror) {
+    const float flipX = mirror.across ? -1.0f : 1.0f, flipY = mirror.up ? -1.0f : 1.0f;
+    const float centreX = area.x + area.width / 2, centreY = area.y + area.height / 2;
+    return toPixels.Then({flipX, 0, 0, flipY, centreX * (1 - flipX), centreY * (1 - flipY)});
+}
+
+// A sprite is rasterised at whole pixels, its picture seldom is: the picture ends part way
+// into the last column or row, which is then partly see-through and shows the bars in a
+// faint line where the picture meets the window's edge or a backdrop's copy. Where the
+// picture is opaque up to that column (or row), it carries on into it. 32-bit pixels.
+void CarryOpaqueEdges(SDL_Surface& surface) {
+    if (surface.format->BytesPerPixel != 4 || surface.w < 2 || surface.h < 2) return;
+    const Uint32 alpha = surface.format->Amask;
+    const auto pixel = [&surface](int x, int y) -> Uint32& {
+        return reinterpret_cast<Uint32*>(static_cast<std::uint8_t*>(surface.pixels) + y * surface.pitch)[x];
+    };
+    for (int y = 0; y < surface.h; ++y)
+        if ((pixel(surface.w - 2, y) & alpha) == alpha) pixel(surface.w - 1, y) = pixel(surface.w - 2, y);
+    for (int x = 0; x < surface.w; ++x)
+        if ((pixel(x, surface.h - 2) & alpha) == alpha) pixel(x, surface.h - 1) = pixel(x, surface.h - 2);
+}
+
+// Mirrors the pixels of a surface with no run-length encoding (which pictures made in
+// memory never have), in place.
+void MirrorPixels(SDL_Surface& surface, Mirror mirror) {
+    const int bytes = surface.format->BytesPerPixel;
+    auto* pixels = static_cast<std::uint8_t*>(surface.pixels);
+    if (mirror.up)
+        for (int top = 0, bottom = surface.h - 1; top < bottom; ++top, --bottom)
+            std::swap_ranges(pixels + top * surface.pitch, pixels + top * surface.pitch + surface.w * bytes,
+                             pixels + bottom * surface.pitch);
+    if (mirror.across)
+        for (int y = 0; y < surface.h; ++y) {
+            std::uint8_t* row = pixels + y * surface.pitch;
+            for (int left = 0, right = surface.w - 1; left < right; ++left, --right)
+                std::swap_ranges(row + left * bytes, row + (left + 1) * bytes, row + right * bytes);
+        }
+}
+
 }  // namespace
 
 struct Painter::Caches {
     std::filesystem::path spriteFolder;
     Fonts fonts;
     std::map<std::tuple<int, int, int>, CachedTexture> panels;
-    std::map<std::tuple<std::string, int, int>, CachedTexture> sprites;
+    std::map<std::tuple<std::string, int, int, bool, bool>, CachedTexture> sprites;
     std::map<std::tuple<std::string, int, std::uint32_t, bool, int, TextAlign, int>, CachedTexture> texts;
     std::set<std::string> reported;
     std::uint64_t frame = 0;
@@ -241,7 +298,7 @@ struct Painter::Caches {
     // nothing (no room, no pixels, a texture that could not be made).
     std::optional<Quad> Place(SDL_Renderer* renderer, const DrawItem& item, const Viewport& viewport);
     std::optional<Quad> PanelQuad(SDL_Renderer* renderer, const DrawItem& item, const Raster& raster);
-    std::optional<Quad> SpriteQuad(SDL_Renderer* renderer, const DrawItem& item, const Raster& raster);
+    std::optional<Quad> SpriteQuad(SDL_Renderer* renderer, const DrawItem& item, const Raster& raster, Mirror mirror);
     std::optional<Quad> TextQuad(SDL_Renderer* renderer, const DrawItem& item, const Raster& raster);
 
     // True when the picture of the last frame can be drawn over; otherwise a fresh one is
@@ -323,8 +380,14 @@ std::optional<Quad> Painter::Caches::Place(SDL_Renderer* renderer, const DrawIte
     if (scaleX < 1e-3f || scaleY < 1e-3f) return std::nullopt;
     const Raster raster{RasterScale(scaleX, viewport.scale), RasterScale(scaleY, viewport.scale)};
     switch (item.kind) {
-        case DrawKind::Panel: return PanelQuad(renderer, item, raster);
-        case DrawKind::Sprite: return SpriteQuad(renderer, item, raster);
+        case DrawKind::Panel: {
+            // A panel's picture is the same mirrored: only its quad is turned back.
+            std::optional<Quad> quad = PanelQuad(renderer, item, raster);
+            if (const Mirror mirror = MirrorOf(item); quad && mirror)
+                quad->toPixels = Unmirrored(quad->toPixels, quad->area, mirror);
+            return quad;
+        }
+        case DrawKind::Sprite: return SpriteQuad(renderer, item, raster, MirrorOf(item));
         case DrawKind::Text: return TextQuad(renderer, item, raster);
     }
     return std::nullopt;
@@ -344,19 +407,24 @@ std::optional<Quad> Painter::Caches::PanelQuad(SDL_Renderer* renderer, const Dra
     return Covering(item, panel.texture.get(), area, item.fill, color);
 }
 
-std::optional<Quad> Painter::Caches::SpriteQuad(SDL_Renderer* renderer, const DrawItem& item, const Raster& raster) {
+std::optional<Quad> Painter::Caches::SpriteQuad(SDL_Renderer* renderer, const DrawItem& item, const Raster& raster,
+                                                Mirror mirror) {
     const int width = raster.Width(item.area), height = raster.Height(item.area);
     if (width < 1 || height < 1) return std::nullopt;
-    const CachedTexture& sprite = Use(sprites, std::tuple{item.content, width, height}, [&] {
+    const CachedTexture& sprite = Use(sprites, std::tuple{item.content, width, height, mirror.across, mirror.up}, [&] {
         const std::filesystem::path file = spriteFolder / (item.content + ".svg");
         SDL_RWops* source = SDL_RWFromFile(file.string().c_str(), "rb");
         SurfacePtr surface(source ? IMG_LoadSizedSVG_RW(source, width, height) : nullptr);
         if (source) SDL_RWclose(source);
         if (!surface) ReportOnce("No sprite " + file.string() + ": " + SDL_GetError());
+        if (surface) CarryOpaqueEdges(*surface);
+        if (surface && mirror) MirrorPixels(*surface, mirror);
         return FromSurface(renderer, std::move(surface), software);
     });
     if (!sprite.texture) return std::nullopt;
-    return Covering(item, sprite.texture.get(), item.area, item.fill, ToSdl(item.color));
+    Quad quad = Covering(item, sprite.texture.get(), item.area, item.fill, ToSdl(item.color));
+    if (mirror) quad.toPixels = Unmirrored(quad.toPixels, quad.area, mirror);
+    return quad;
 }
 
 std::optional<Quad> Painter::Caches::TextQuad(SDL_Renderer* renderer, const DrawItem& item, const Raster& raster) {
@@ -401,9 +469,15 @@ std::optional<Quad> Painter::Caches::TextQuad(SDL_Renderer* renderer, const Draw
 }
 
 Painter::Painter(SDL_Renderer* renderer, std::filesystem::path spriteFolder, bool targetKeepsPicture)
-    : renderer_(renderer), caches_(std::make_unique<Caches>()) {
+    : renderer_(nullptr), caches_(std::make_unique<Caches>()) {
     caches_->spriteFolder = std::move(spriteFolder);
     caches_->targetKeepsPicture = targetKeepsPicture;
+    UseRenderer(renderer);
+}
+
+void Painter::UseRenderer(SDL_Renderer* renderer) {
+    renderer_ = renderer;
+    caches_->composed.reset();  // nothing is known of what the new renderer's target shows
     SDL_RendererInfo info;
     caches_->software = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);

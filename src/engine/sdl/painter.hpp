@@ -33,9 +33,12 @@ public:
     std::vector<PixelRect> Draw(DrawList list, const Viewport& viewport, double now);
     // True when the picture shows exactly this list.
     bool Composed(const DrawList& list) const;
-    // The renderer lost its textures (a device reset): they and the picture are made
-    // again as needed.
+    // The renderer lost its textures (a device reset), or is about to go: they and the
+    // picture are made again as needed.
     void ForgetTextures();
+    // Draws with `renderer` from now on, in place of one whose textures were forgotten
+    // while it lived.
+    void UseRenderer(SDL_Renderer* renderer);
 
 private:
     struct Caches;

@@ -36,11 +36,15 @@ std::string GlRenderer(SDL_Renderer* renderer) {
     return name ? reinterpret_cast<const char*>(name) : "";
 }
 
-SDL_Renderer* OpenSoftware(SDL_Window* window) {
-    // The window's framebuffer in the display's own memory (X11 shared memory), not a
-    // texture of a GL renderer made behind our back.
+// A software renderer on the window's surface: the window's framebuffer in the display's
+// own memory (X11 shared memory), not a texture of a GL renderer made behind our back.
+// Null, with the reason logged, when the window has no surface.
+RendererPtr OnWindowSurface(SDL_Window* window) {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    RendererPtr renderer(surface ? SDL_CreateSoftwareRenderer(surface) : nullptr);
+    if (!renderer) Log::Error(std::string("No surface to draw the game's window on: ") + SDL_GetError());
+    return renderer;
 }
 
 }  // namespace
@@ -54,35 +58,39 @@ bool IsSoftwareGlRenderer(const char* name) {
 
 std::unique_ptr<Presenter> Presenter::Open(SDL_Window* window, bool offscreen, bool softwareAsked) {
     if (!offscreen && !softwareAsked && MayHaveGpu()) {
-        if (SDL_Renderer* accelerated =
-                SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC)) {
-            const std::string name = GlRenderer(accelerated);
+        RendererPtr accelerated(SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
+        if (accelerated) {
+            const std::string name = GlRenderer(accelerated.get());
             if (!IsSoftwareGlRenderer(name.c_str())) {
                 Log::Info("Drawing with the GPU" + (name.empty() ? std::string() : " (" + name + ")") + ".");
-                return std::unique_ptr<Presenter>(new Presenter(window, accelerated, false));
+                return std::unique_ptr<Presenter>(new Presenter(window, std::move(accelerated), false));
             }
             Log::Info("The GL driver draws in software (" + name + "): SDL's software renderer draws instead.");
-            SDL_DestroyRenderer(accelerated);
         }
     }
-    SDL_Renderer* software = OpenSoftware(window);
-    if (!software) {
-        Log::Error(std::string("No renderer for the game's window: ") + SDL_GetError());
-        return nullptr;
-    }
+    RendererPtr software = OnWindowSurface(window);
+    if (!software) return nullptr;
     Log::Info("Drawing with SDL's software renderer, showing only what changes.");
-    return std::unique_ptr<Presenter>(new Presenter(window, software, true));
+    return std::unique_ptr<Presenter>(new Presenter(window, std::move(software), true));
 }
 
-Presenter::~Presenter() { SDL_DestroyRenderer(renderer_); }
+void Presenter::FollowWindowSize(Painter& painter) {
+    if (!software_) return;
+    // The textures go while their renderer lives, and the renderer before the window's old
+    // surface, which the next call frees.
+    painter.ForgetTextures();
+    renderer_.reset();
+    renderer_ = OnWindowSurface(window_);
+    painter.UseRenderer(renderer_.get());
+}
 
 void Presenter::Present(const std::vector<PixelRect>& areas, bool wholeWindow) {
     if (!software_) {
-        SDL_RenderPresent(renderer_);
+        SDL_RenderPresent(renderer_.get());
         return;
     }
-    // The software renderer queues its drawing; it must reach the window's memory first.
-    SDL_RenderFlush(renderer_);
+    // The software renderer queues its drawing; it must reach the surface first.
+    SDL_RenderFlush(renderer_.get());
     if (wholeWindow) {
         SDL_UpdateWindowSurface(window_);
         return;
