@@ -177,7 +177,7 @@ test("every tap counts once and raises the total, and the save reaches the brows
 });
 
 test("a purchase in the shop works, and Back closes the shop", async () => {
-  await tap(first, Cookie, 20);  // for the price
+  await tap(first, Cookie, 25);  // for the price: the first baker costs a hair over 100 dough
   await tap(first, ShopButton);
   await waitForPanel(first, true);
   await tap(first, FirstBuy);
