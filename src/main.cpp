@@ -9,6 +9,7 @@
 #include "scene/build_scene.hpp"
 #include "scene/launch_options.hpp"
 #include "services/main_thread.hpp"
+#include "state/serialization_manager.hpp"
 
 int main(int argc, char* argv[]) {
     // A log line to a stderr nobody reads any more (a closed terminal, a desktop launcher)
@@ -40,5 +41,12 @@ int main(int argc, char* argv[]) {
     run.build = [&options](engine::Scene& scene) { bakehouse::BuildScene(scene, options); };
     // The final save's cloud commit answers at later frames.
     run.quitWorkPending = [] { return bakehouse::PendingMainThreadCallbacks() > 0; };
-    return engine::sdl::Run(run);
+    const int status = engine::sdl::Run(run);
+    // A run that never managed to save tells whoever started it.
+    if (status == 0 && bakehouse::SerializationManager::NeverSaved()) {
+        std::fprintf(stderr, "bakehouse: nothing was saved in this run: %s\n",
+                     bakehouse::SerializationManager::SavingProblem().c_str());
+        return 3;
+    }
+    return status;
 }

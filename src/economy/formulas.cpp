@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "state/playable_ranges.hpp"
 #include "state/player_properties.hpp"
 
 namespace bakehouse {
@@ -53,6 +54,10 @@ int MilestoneFactor(double level, double base) {
 double BaseProductionRate(double level, double startingProduce) {
     if (!(level > 0)) return 0;
     return ((level * startingProduce) * kProductionFactor) * MilestoneFactor(level, kProducerMilestoneBase);
+}
+
+double ProductionRate(double multiplier, double level, double startingProduce) {
+    return Saturated(multiplier * BaseProductionRate(level, startingProduce));
 }
 
 double TapUpgradeUnits(double level) { return level == 0 ? 1 : level; }

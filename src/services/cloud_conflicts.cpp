@@ -17,7 +17,7 @@
 #include "engine/platform.hpp"
 #include "state/date_time.hpp"
 #include "state/durable_file.hpp"
-#include "state/save_codec.hpp"
+#include "state/playable_ranges.hpp"
 #include "state/serialization_manager.hpp"
 
 namespace bakehouse {
@@ -83,6 +83,7 @@ struct Copy {
     bool exists = false;
     FileContent save{};
     std::shared_ptr<SaveData> record{};  // set when the save reads as a game
+    bool damaged = false;                // it reads only with values held in range
 };
 
 bool IsRegularFile(const fs::path& path) {
@@ -102,7 +103,14 @@ void ReadCopy(const fs::path& folder, Copy& copy) {
     }
     copy.save = ReadWholeFile(path, SerializationManager::kLargestSaveBytes);
     std::string error = copy.save.error;
-    if (copy.save.outcome == FileContent::Outcome::Read) copy.record = DecodeSaveData(copy.save.bytes, &error);
+    SaveRepairs repairs;
+    if (copy.save.outcome == FileContent::Outcome::Read)
+        copy.record = DecodePlayableSave(copy.save.bytes, &error, &repairs);
+    // Read as the local save is: a damaged copy is kept, but never stands for the game.
+    copy.damaged = copy.record && !repairs.empty();
+    if (copy.damaged)
+        engine::Log::Warning("Game services: " + path.string() + " had to be repaired (" + repairs.Describe() +
+                             ") and cannot win");
     if (!copy.record)
         engine::Log::Warning("Game services: " + path.string() + " does not read as a saved game (" + error +
                              ") and takes no part");
@@ -288,7 +296,8 @@ void ResolveConflictCopies(const fs::path& folder, const std::string& name, Conf
     const Copy* winner = nullptr;
     for (Copy& copy : copies) {
         ReadCopy(folder, copy);
-        if (copy.record && (!winner || RankOf(copy, strategy) > RankOf(*winner, strategy))) winner = &copy;
+        if (copy.record && !copy.damaged && (!winner || RankOf(copy, strategy) > RankOf(*winner, strategy)))
+            winner = &copy;
     }
     Settlement settlement(folder, name);
     // Descriptions without a save copy have nothing to follow.

@@ -1,7 +1,9 @@
 #include "state/application_start.hpp"
 
+#include <string>
 #include <string_view>
 
+#include "economy/ad_manager.hpp"
 #include "economy/offline_screen_ui.hpp"
 #include "economy/store_element_controller.hpp"
 #include "engine/platform.hpp"
@@ -11,6 +13,7 @@
 #include "progress/achievement_screen_ui_mechanics.hpp"
 #include "progress/event_element_controller.hpp"
 #include "progress/event_screen_ui_mechanics.hpp"
+#include "progress/notification_banner.hpp"
 #include "progress/statistic_element_controller.hpp"
 #include "screens/game_screen_ui.hpp"
 #include "screens/menu_screen_ui_mechanics.hpp"
@@ -48,6 +51,18 @@ constexpr double kAutoSaveSeconds = 5;
 // signed in, so that a longer game saved from another device is never overwritten unread.
 enum class CloudCopy { Unread, Reading, InStep };
 CloudCopy cloudCopy = CloudCopy::Unread;
+
+// What the player was last told about saving, so each reason is said once.
+std::string toldWhyUnsaved;
+
+// Once the game shows: why it is not being saved, on the banner.
+void TellWhyUnsaved() {
+    if (!ApplicationStart::isApplicationStarted) return;
+    const std::string problem = SerializationManager::SavingProblem();
+    if (problem.empty() || problem == toldWhyUnsaved) return;
+    toldWhyUnsaved = problem;
+    ShowNotificationBanner(problem, false);
+}
 
 bool IsAuthenticated() { return GameServices::Client().IsAuthenticated(); }
 
@@ -103,6 +118,7 @@ void ApplicationStart::ResetFlags() {
     isSignIn = isLoadingSaveFile = isCloudFileReady = isFileCompareReady = false;
     isApplicationInitializing = isApplicationStarted = isNotified = false;
     cloudCopy = CloudCopy::Unread;
+    toldWhyUnsaved.clear();
 }
 
 void ApplicationStart::Start() {
@@ -120,14 +136,16 @@ void ApplicationStart::OnApplicationPause(bool paused) {
 }
 
 void ApplicationStart::SaveNow() {
-    // A copy of the game that does not own the data folder writes nowhere, the cloud included.
-    if (!isFileCompareReady || !SerializationManager::OwnsDataFolder()) return;
+    if (!isFileCompareReady) return;
     SaveData& record = SaveData::current();
     const int now = PlayerProperties::GetCurrentTimeInSeconds();
     // Stamped before writing, so the file carries its own save time. A failed write is
     // logged by the save itself; the next pass tries again.
     record.LastSavedTime = now;
     SerializationManager::Save(kSaveName, record);
+    TellWhyUnsaved();
+    // A copy of the game that may not save writes nowhere, the cloud included.
+    if (!SerializationManager::MaySave()) return;
     if (!IsAuthenticated()) {
         cloudCopy = CloudCopy::Unread;
     } else if (cloudCopy == CloudCopy::InStep) {
@@ -173,6 +191,7 @@ void ApplicationStart::TakeIntoPlay() {
     StatisticElementController::CompareSavedToDefaultArray();
     if (achievementElementController) achievementElementController->CompareSavedToDefaultArray();
     if (eventElementController) eventElementController->CompareSavedToDefaultArray();
+    if (auto* offers = scene().FindObjectOfType<AdManager>()) offers->TakeBonusIntoPlay();
 }
 
 engine::Routine ApplicationStart::SignInThePlayer() {
@@ -244,6 +263,7 @@ engine::Routine ApplicationStart::InitializeGame() {
             isApplicationStarted = true;
             if (gameScreenUI) gameScreenUI->RefreshDisplay();
             ShowGameScreen(scene());
+            TellWhyUnsaved();
         }
         co_await engine::Wait{kPollSeconds};
     }

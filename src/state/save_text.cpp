@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/platform.hpp"
-#include "state/save_codec.hpp"
+#include "state/playable_ranges.hpp"
 
 namespace bakehouse {
 namespace {
@@ -84,12 +84,23 @@ std::optional<std::uint32_t> FromHex(std::string_view text) {
 
 SaveReading Refused(std::string problem) { return {nullptr, std::move(problem)}; }
 
+// The same decoding, limits and value rules as a load: a text or file that a load would
+// not take as it stands is never offered.
 SaveReading DecodeRecord(std::span<const std::uint8_t> bytes, std::string_view what) {
     std::string error;
-    std::shared_ptr<SaveData> record = DecodeSaveData(bytes, &error);
-    if (record) return {std::move(record), {}};
-    engine::Log::Warning("An imported " + std::string(what) + " holds no game record: " + error);
-    return Refused("This " + std::string(what) + " holds no Bakehouse game.");
+    SaveRepairs repairs;
+    std::shared_ptr<SaveData> record = DecodePlayableSave(bytes, &error, &repairs);
+    if (!record) {
+        engine::Log::Warning("An imported " + std::string(what) + " holds no game record: " + error);
+        return Refused("This " + std::string(what) + " holds no Bakehouse game.");
+    }
+    if (!repairs.empty()) {
+        engine::Log::Warning("An imported " + std::string(what) + " holds a damaged game: " + repairs.Describe());
+        return Refused("This " + std::string(what) + " holds a damaged game; nothing was imported.");
+    }
+    if (!repairs.corrected.empty())
+        engine::Log::Warning("An imported " + std::string(what) + " had values held in range: " + repairs.Describe());
+    return {std::move(record), {}};
 }
 
 }  // namespace

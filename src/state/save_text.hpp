@@ -16,8 +16,9 @@
 namespace bakehouse {
 
 inline constexpr std::string_view kSaveTextPrefix = "BAKEHOUSE1:";
-// Far beyond any save's text; a longer paste is refused before it is decoded.
-inline constexpr std::size_t kLongestSaveText = 16u << 20;
+// Far beyond any save (a few kilobytes) and its text; a longer paste, or a larger file
+// brought in, is refused before it is decoded or read whole.
+inline constexpr std::size_t kLongestSaveText = 1u << 20;
 
 std::uint32_t Crc32(std::span<const std::uint8_t> bytes);
 

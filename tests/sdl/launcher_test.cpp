@@ -207,8 +207,9 @@ TEST_F(LauncherTest, AStderrWhoseReaderHasGoneNeitherStopsTheGameNorItsSaves) {
 }
 
 // Two copies of the game on one data folder used to share one temporary file name, and the
-// second overwrote the first one's progress. The second copy now says so once and writes
-// nothing: the first is frozen while the second runs past an autosave and its quit.
+// second overwrote the first one's progress. The second copy now says so once, writes
+// nothing and ends with a failing status: the first is frozen while the second runs past
+// an autosave and its quit.
 TEST_F(LauncherTest, ASecondCopyOnTheSameDataFolderSaysSoOnceAndNeverWrites) {
     const fs::path data = folder / "data";
     const fs::path saves = data / "saves";
@@ -224,8 +225,11 @@ TEST_F(LauncherTest, ASecondCopyOnTheSameDataFolderSaysSoOnceAndNeverWrites) {
 
     const Outcome second =
         Launch("SDL_VIDEODRIVER=offscreen", "--run-for 6 --data-dir '" + data.string() + "'", folder);
-    EXPECT_EQ(second.status, 0) << second.output;
+    EXPECT_EQ(second.status, 3) << "a run that never saved says so in its status: " << second.output;
     EXPECT_EQ(Occurrences(second.output, "Another copy of the game is running on the data folder"), 1)
+        << second.output;
+    EXPECT_NE(second.output.find("bakehouse: nothing was saved in this run: Another copy of the game is running"),
+              std::string::npos)
         << second.output;
     EXPECT_TRUE(SavesFolder(saves) == before) << "the second copy wrote or removed something in the saves folder";
 
