@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
+#include <limits>
 #include <string>
 
 #include "economy/power_up.hpp"
@@ -13,6 +15,7 @@
 #include "screens/game_screen_ui.hpp"
 #include "screens/settings_screen_ui_mechanics.hpp"
 #include "state/application_start.hpp"
+#include "state/playable_ranges.hpp"
 #include "state/player_properties.hpp"
 #include "state/save_codec.hpp"
 #include "state/save_data.hpp"
@@ -97,6 +100,31 @@ TEST_F(RecordInPlay, AnUnreadableSaveWithNoBackupIsLeftAloneAndTheBannerSaysWhy)
     Run(6);
     EXPECT_TRUE(fs::is_symlink(save));
     EXPECT_EQ(testing::Names(save.parent_path()), std::vector<std::string>{"Save.save"});
+}
+
+// Chips near the largest double make every rate overflow: the totals saturate at the
+// largest double, nothing infinite is saved, and the next start takes the save whole.
+TEST_F(RecordInPlay, ARecordThatPlaysIntoInfinityStaysTheLargestAmountAndLoadsWhole) {
+    constexpr double kLargest = std::numeric_limits<double>::max();
+    auto rich = testing::PlayedRecord(1);
+    rich->prestigeChips = kLargest / 2;
+    rich->CookieCount = kLargest;
+    rich->CookieDoughCount = kLargest / 2;
+    ASSERT_TRUE(testing::PlantSave(dataFolder.path(), *rich));
+    Start();
+    Run(8);
+    const SaveData& record = SaveData::current();
+    EXPECT_EQ(record.CookieCount, kLargest);
+    EXPECT_TRUE(std::isfinite(record.CookiePerSecond));
+    EXPECT_TRUE(std::isfinite(record.CookieDoughCount) && record.CookieDoughCount >= 0);
+    SaveRepairs repairs;
+    const auto saved = DecodePlayableSave(
+        testing::FileBytes(SerializationManager::SavePath("Save")), nullptr, &repairs);
+    ASSERT_TRUE(saved);
+    EXPECT_TRUE(repairs.empty() && repairs.corrected.empty()) << repairs.Describe();
+    EXPECT_EQ(saved->CookieCount, kLargest);
+    for (const std::string& name : testing::Names(dataFolder.path() / "saves"))
+        EXPECT_EQ(name.find("damaged"), std::string::npos) << name;
 }
 
 }  // namespace
