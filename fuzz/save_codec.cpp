@@ -30,7 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto played = bakehouse::DecodePlayableSave(std::span(data, size), nullptr, nullptr);
     if (!played) Fail("a record that decodes does not load\n");
     bakehouse::SaveRepairs repairs;
-    if (!bakehouse::DecodePlayableSave(bakehouse::EncodeSaveData(*played), nullptr, &repairs) || !repairs.empty())
+    if (!bakehouse::DecodePlayableSave(bakehouse::EncodeSaveData(*played), nullptr, &repairs) || !repairs.empty() ||
+        !repairs.corrected.empty())
         Fail("a repaired record needs repair again once written\n");
     return 0;
 }

@@ -1,0 +1,46 @@
+// A file dropped on the game: a save text or a save as the game writes it. Any content is
+// either refused with a reason or offered as a record that a load would take as it stands;
+// a save's bytes are offered exactly when a load takes them.
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <span>
+#include <string_view>
+
+#include "state/playable_ranges.hpp"
+#include "state/save_codec.hpp"
+#include "state/save_text.hpp"
+
+namespace {
+
+[[noreturn]] void Fail(const char* what) {
+    std::fputs(what, stderr);
+    std::abort();
+}
+
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::span<const std::uint8_t> bytes(data, size);
+    const bakehouse::SaveReading reading = bakehouse::ReadSaveFileContent(bytes);
+    if (!reading.record) {
+        if (reading.problem.empty()) Fail("a refused file says nothing to the player\n");
+    } else {
+        bakehouse::SaveRepairs repairs;
+        if (!bakehouse::DecodePlayableSave(bakehouse::EncodeSaveData(*reading.record), nullptr, &repairs) ||
+            !repairs.empty() || !repairs.corrected.empty())
+            Fail("an offered record holds what a load would hold or refuse\n");
+    }
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    const auto first = std::find_if_not(text.begin(), text.end(), IsSpace);
+    if (std::string_view(first, text.end()).starts_with(bakehouse::kSaveTextPrefix)) return 0;
+    bakehouse::SaveRepairs repairs;
+    const bool loads = bakehouse::DecodePlayableSave(bytes, nullptr, &repairs) && repairs.empty();
+    if ((reading.record != nullptr) != loads) Fail("a dropped save and a load of the same bytes disagree\n");
+    return 0;
+}
