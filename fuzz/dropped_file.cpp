@@ -5,21 +5,12 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <span>
 #include <string_view>
 
-#include "state/playable_ranges.hpp"
-#include "state/save_codec.hpp"
-#include "state/save_text.hpp"
+#include "fuzz_checks.hpp"
 
 namespace {
-
-[[noreturn]] void Fail(const char* what) {
-    std::fputs(what, stderr);
-    std::abort();
-}
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
 
@@ -28,19 +19,11 @@ bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' ||
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::span<const std::uint8_t> bytes(data, size);
     const bakehouse::SaveReading reading = bakehouse::ReadSaveFileContent(bytes);
-    if (!reading.record) {
-        if (reading.problem.empty()) Fail("a refused file says nothing to the player\n");
-    } else {
-        bakehouse::SaveRepairs repairs;
-        if (!bakehouse::DecodePlayableSave(bakehouse::EncodeSaveData(*reading.record), nullptr, &repairs) ||
-            !repairs.empty() || !repairs.corrected.empty())
-            Fail("an offered record holds what a load would hold or refuse\n");
-    }
+    fuzz_checks::CheckOffered(reading);
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     const auto first = std::find_if_not(text.begin(), text.end(), IsSpace);
     if (std::string_view(first, text.end()).starts_with(bakehouse::kSaveTextPrefix)) return 0;
-    bakehouse::SaveRepairs repairs;
-    const bool loads = bakehouse::DecodePlayableSave(bytes, nullptr, &repairs) && repairs.empty();
-    if ((reading.record != nullptr) != loads) Fail("a dropped save and a load of the same bytes disagree\n");
+    if ((reading.record != nullptr) != fuzz_checks::LoadsAsTheyStand(bytes))
+        fuzz_checks::Fail("a dropped save and a load of the same bytes disagree\n");
     return 0;
 }

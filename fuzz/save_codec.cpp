@@ -4,21 +4,13 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <span>
 
 #include "state/playable_ranges.hpp"
 #include "state/save_codec.hpp"
+#include "fuzz_checks.hpp"
 
-namespace {
-
-[[noreturn]] void Fail(const char* what) {
-    std::fputs(what, stderr);
-    std::abort();
-}
-
-}  // namespace
+using fuzz_checks::Fail;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const auto record = bakehouse::DecodeSaveData(std::span(data, size));

@@ -5,34 +5,13 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <span>
 #include <string_view>
 
-#include "state/playable_ranges.hpp"
-#include "state/save_codec.hpp"
-#include "state/save_text.hpp"
+#include "fuzz_checks.hpp"
 
-namespace {
-
-[[noreturn]] void Fail(const char* what) {
-    std::fputs(what, stderr);
-    std::abort();
-}
-
-void CheckOffered(const bakehouse::SaveReading& reading) {
-    if (!reading.record) {
-        if (reading.problem.empty()) Fail("a refused text says nothing to the player\n");
-        return;
-    }
-    bakehouse::SaveRepairs repairs;
-    const auto again = bakehouse::DecodePlayableSave(bakehouse::EncodeSaveData(*reading.record), nullptr, &repairs);
-    if (!again || !repairs.empty() || !repairs.corrected.empty())
-        Fail("an offered record holds what a load would hold or refuse\n");
-}
-
-}  // namespace
+using fuzz_checks::CheckOffered;
+using fuzz_checks::Fail;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::span<const std::uint8_t> bytes(data, size);
@@ -40,8 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const bakehouse::SaveReading carried = bakehouse::ReadSaveText(bakehouse::EncodeSaveText(bytes));
     CheckOffered(carried);
-    bakehouse::SaveRepairs repairs;
-    const bool loads = bakehouse::DecodePlayableSave(bytes, nullptr, &repairs) && repairs.empty();
-    if ((carried.record != nullptr) != loads) Fail("a text and a load of the same bytes disagree\n");
+    if ((carried.record != nullptr) != fuzz_checks::LoadsAsTheyStand(bytes))
+        Fail("a text and a load of the same bytes disagree\n");
     return 0;
 }

@@ -4,21 +4,13 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string_view>
 #include <vector>
 
+#include "fuzz_checks.hpp"
 #include "state/preferences.hpp"
 
-namespace {
-
-[[noreturn]] void Fail(const char* what) {
-    std::fputs(what, stderr);
-    std::abort();
-}
-
-}  // namespace
+using fuzz_checks::Fail;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);

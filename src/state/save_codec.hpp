@@ -3,6 +3,7 @@
 // .NET's BinaryFormatter lays out the game's record classes, so either side reads
 // the other's files.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -16,6 +17,10 @@ namespace bakehouse {
 
 // The library the record classes are written as belonging to.
 inline constexpr std::string_view kRecordLibrary = "BakeryRecords, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
+
+// No save comes near this (a late game writes some tens of kilobytes); every door into the
+// record refuses a larger one unread.
+inline constexpr std::size_t kLargestSaveBytes = 1u << 20;
 
 std::vector<std::uint8_t> EncodeSaveData(const SaveData& record);
 

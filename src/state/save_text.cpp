@@ -140,6 +140,7 @@ SaveReading ReadSaveText(std::string_view text) {
     if (colon == std::string_view::npos) return Refused("This save text is cut short: its checksum is missing.");
     const auto bytes = FromBase64(body.substr(0, colon));
     if (!bytes) return Refused("This save text is damaged: it is not valid Base64.");
+    if (bytes->size() > kLargestSaveBytes) return Refused("This text is far too long to be a save.");
     const auto checksum = FromHex(body.substr(colon + 1));
     if (!checksum) return Refused("This save text is cut short: its checksum is missing.");
     if (*checksum != Crc32(*bytes)) return Refused("This save text is damaged: its checksum does not match.");
@@ -151,6 +152,7 @@ SaveReading ReadSaveFileContent(std::span<const std::uint8_t> bytes) {
     const auto first = std::find_if_not(text.begin(), text.end(), IsSpace);
     if (std::string_view(first, text.end()).starts_with(kSaveTextPrefix)) return ReadSaveText(text);
     if (bytes.empty()) return Refused("This file is empty.");
+    if (bytes.size() > kLargestSaveBytes) return Refused("This file is far too large to be a save.");
     return DecodeRecord(bytes, "file");
 }
 

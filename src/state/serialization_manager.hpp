@@ -16,12 +16,13 @@
 #include <string>
 #include <string_view>
 
+#include "state/save_codec.hpp"
 #include "state/save_data.hpp"
 
 namespace bakehouse::SerializationManager {
 
-// No save comes near this; a larger file is not a save of ours and is not read.
-inline constexpr std::size_t kLargestSaveBytes = 64u << 20;
+// A larger file is not a save of ours and is not read.
+inline constexpr std::size_t kLargestSaveBytes = bakehouse::kLargestSaveBytes;
 
 // Backups kept: the newest save of each of the last hours, and of each of the last days
 // before them, within a total size; "newest" in the order they were written, whatever

@@ -29,6 +29,7 @@ namespace bakehouse {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::WriteBytes;
 
 class RecordInPlay : public testing::SceneFixture {
 protected:
@@ -125,6 +126,25 @@ TEST_F(RecordInPlay, ARecordThatPlaysIntoInfinityStaysTheLargestAmountAndLoadsWh
     EXPECT_EQ(saved->CookieCount, kLargest);
     for (const std::string& name : testing::Names(dataFolder.path() / "saves"))
         EXPECT_EQ(name.find("damaged"), std::string::npos) << name;
+}
+
+// A dropped file larger than any save (and its text) can be is refused by its size, before
+// a byte of it is read.
+TEST_F(RecordInPlay, ADroppedFileLargerThanASaveIsRefusedUnread) {
+    Start();
+    const fs::path dropped = dataFolder.path() / "huge.save";
+    WriteBytes(dropped, EncodeSaveData(*testing::PlayedRecord(3)));
+    fs::resize_file(dropped, kLongestSaveText + 1);
+    const double cookies = SaveData::current().CookieCount;
+    engine::Desktop::Dropped({dropped, std::nullopt});
+    const auto* settings = scene->FindObjectOfType<SettingsScreenUIMechanics>();
+    EXPECT_FALSE(settings->IsImportWaiting());
+    bool refusedBySize = false;
+    for (const auto& entry : log.entries())
+        refusedBySize = refusedBySize || entry.line.find("is larger than " + std::to_string(kLongestSaveText) +
+                                                         " bytes") != std::string::npos;
+    EXPECT_TRUE(refusedBySize);
+    EXPECT_EQ(SaveData::current().CookieCount, cookies);
 }
 
 }  // namespace
