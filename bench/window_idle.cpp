@@ -16,10 +16,8 @@
 // Each reports the share of one core, the wake-ups of all its threads per second, its
 // private memory, and for the game the time from launch to its first frame.
 //
-// Start-up switches to the game canvas once the save has loaded; the benchmark does what
-// start-up does at once (game canvas on, loading canvas off, the three buttons pressable),
-// so the whole time is spent on the game canvas. A new tip slides in every 10 s; that is
-// part of rest.
+// The game is played straight on its game canvas (bench/game_setup.hpp). A new tip slides
+// in every 10 s; that is part of rest.
 
 #include <benchmark/benchmark.h>
 
@@ -33,46 +31,14 @@
 
 #include "engine/scene.hpp"
 #include "engine/sdl/app.hpp"
-#include "engine/widgets.hpp"
+#include "game_setup.hpp"
 #include "scene/build_scene.hpp"
-#include "screens/menu_screen_ui_mechanics.hpp"
-#include "state/application_start.hpp"
-#include "state/save_data.hpp"
 #include "window_measure.hpp"
 
 namespace {
 
 constexpr double SettleSeconds = 3;
-
-void ShowGameCanvas(engine::Scene& scene) {
-    scene.Find("GameCanvas")->GetComponent<engine::Canvas>()->enabled = true;
-    scene.Find("LoadingCanvas")->GetComponent<engine::Canvas>()->enabled = false;
-    for (const char* name : {"ShopButton", "MenuButton", "AdTimedPowerUpPanel"})
-        scene.Find(name)->GetComponent<engine::Button>()->interactable = true;
-}
-
-enum class Play { Rest, RestMuted, Producing };
-
-// Once the game has started: the sound muted with the game's own button, or a bakery at
-// work (bakers turning dough into cookies, mixers making dough, a stock of both).
-class BenchSetUp final : public engine::Component {
-public:
-    Play play = Play::Rest;
-    void Start() override { StartCoroutine(Run()); }
-
-private:
-    engine::Routine Run() {
-        while (!bakehouse::ApplicationStart::isApplicationStarted) co_await engine::Wait{0.1};
-        if (play == Play::RestMuted) scene().FindObjectOfType<bakehouse::MenuScreenUIMechanics>()->ToggleVolumeOnClick();
-        if (play == Play::Producing) {
-            bakehouse::SaveData& record = bakehouse::SaveData::current();
-            for (auto* table : {&record.shopElements, &record.managerElements})
-                if (*table)
-                    for (std::size_t i = 0; i < 3 && i < (*table)->size(); ++i) (**table)[i]->Level = 10;
-            record.CookieDoughCount = 1e6;
-        }
-    }
-};
+using bench::Play;
 
 void RunGame(benchmark::State& state, Play play, double seconds) {
     const std::filesystem::path folder = std::filesystem::temp_directory_path() / "bakehouse-bench-window";
@@ -88,8 +54,8 @@ void RunGame(benchmark::State& state, Play play, double seconds) {
         options.frameTimes = folder / "frames.txt";
         options.build = [play](engine::Scene& scene) {
             bakehouse::BuildScene(scene);
-            ShowGameCanvas(scene);
-            scene.AddRoot("BenchSetUp").AddComponent<BenchSetUp>().play = play;
+            bench::ShowGameCanvas(scene);
+            scene.AddRoot("BenchSetUp").AddComponent<bench::BenchSetUp>().play = play;
         };
         const double launched = bench::Monotonic();
         const int status = engine::sdl::Run(options);

@@ -9,7 +9,14 @@
 #include "scene/build_scene.hpp"
 #include "scene/launch_options.hpp"
 #include "services/main_thread.hpp"
+#include "state/save_writer.hpp"
 #include "state/serialization_manager.hpp"
+
+namespace {
+// A disk busy with other work may take seconds for the quit's saves; past this the
+// process ends without them, as a kill would, leaving the saves before them whole.
+constexpr double kLastWritesSeconds = 20;
+}  // namespace
 
 int main(int argc, char* argv[]) {
     // A log line to a stderr nobody reads any more (a closed terminal, a desktop launcher)
@@ -42,6 +49,8 @@ int main(int argc, char* argv[]) {
     // The final save's cloud commit answers at later frames.
     run.quitWorkPending = [] { return bakehouse::PendingMainThreadCallbacks() > 0; };
     const int status = engine::sdl::Run(run);
+    // The last saves are on their way to the disk: the process ends once they are there.
+    bakehouse::SaveWriter::Finish(kLastWritesSeconds);
     // A run that never managed to save tells whoever started it.
     if (status == 0 && bakehouse::SerializationManager::NeverSaved()) {
         std::fprintf(stderr, "bakehouse: nothing was saved in this run: %s\n",

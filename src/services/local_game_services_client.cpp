@@ -9,6 +9,7 @@
 #include "services/cloud_conflicts.hpp"
 #include "services/main_thread.hpp"
 #include "state/durable_file.hpp"
+#include "state/save_writer.hpp"
 #include "state/serialization_manager.hpp"
 
 namespace bakehouse {
@@ -141,18 +142,38 @@ void LocalGameServicesClient::CommitUpdate(const SavedGameHandle& game, const Sa
     if (!game) {
         status = RequestStatus::BadInputError;
     } else if (session_->authenticated) {
+        // Written on the save writer's thread; the copy reaches the disk at least once a
+        // minute and when the game leaves, since the start-up survives finding it torn.
         const fs::path folder = CloudFolder();
-        std::string error;
+        struct Commit {
+            std::vector<std::uint8_t> description, bytes;
+            std::vector<fs::path> paths;
+            std::string error;
+        };
+        auto commit = std::make_shared<Commit>(Commit{TextBytes(update.description), std::move(bytes), {}, {}});
         // The description first: whoever reads the new save finds its description too.
-        const std::vector<std::uint8_t> description = TextBytes(update.description);
-        const FileReplacement files[] = {{folder / (game->name + std::string(kDescriptionExtension)), description},
-                                         {folder / (game->name + std::string(kSavedGameExtension)), bytes}};
-        const bool written = ReplaceFilesDurably(files, &error);
-        status = written ? RequestStatus::Success : RequestStatus::InternalError;
-        if (written)
-            committed = std::make_shared<SavedGame>(SavedGame{game->name, update.description});
-        else
-            engine::Log::Warning("Game services: cannot commit \"" + game->name + "\": " + error);
+        commit->paths = {folder / (game->name + std::string(kDescriptionExtension)),
+                         folder / (game->name + std::string(kSavedGameExtension))};
+        SaveWriter::Queue({"cloud:" + commit->paths.back().string(),
+                           [commit] {
+                               const FileReplacement files[] = {{commit->paths[0], commit->description},
+                                                                {commit->paths[1], commit->bytes}};
+                               const bool flush = SaveWriter::FlushDue();
+                               const bool written =
+                                   ReplaceFilesDurably(files, &commit->error, flush ? Flush::Now : Flush::Later);
+                               if (written && !flush) SaveWriter::NoteUnflushed(commit->paths);
+                               return written;
+                           },
+                           [commit, game, update, done = std::move(done)](bool written) {
+                               if (!written && !commit->error.empty())
+                                   engine::Log::Warning("Game services: cannot commit \"" + game->name +
+                                                        "\": " + commit->error);
+                               if (done)
+                                   done(written ? RequestStatus::Success : RequestStatus::InternalError,
+                                        written ? std::make_shared<SavedGame>(SavedGame{game->name, update.description})
+                                                : game);
+                           }});
+        return;
     }
     PostToMainThread([done = std::move(done), status, committed] {
         if (done) done(status, committed);

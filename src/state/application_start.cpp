@@ -23,6 +23,7 @@
 #include "state/element_tables.hpp"
 #include "state/player_properties.hpp"
 #include "state/save_data.hpp"
+#include "state/save_writer.hpp"
 #include "state/serialization_manager.hpp"
 
 namespace bakehouse {
@@ -46,6 +47,8 @@ const bool registered = [] {
 constexpr std::string_view kSaveName = "Save";
 constexpr double kPollSeconds = 1;
 constexpr double kAutoSaveSeconds = 5;
+// How long going to the background waits for its save to reach the disk.
+constexpr double kLeavingWriteSeconds = 10;
 
 // Whether the cloud copy may be committed: only once it has been read since the player
 // signed in, so that a longer game saved from another device is never overwritten unread.
@@ -129,10 +132,19 @@ void ApplicationStart::Start() {
     StartCoroutine(InitializeNotifications());
 }
 
-void ApplicationStart::OnApplicationQuit() { SaveNow(); }
+void ApplicationStart::OnApplicationQuit() {
+    SaveNow();
+    // The launcher waits for the writes before the process ends.
+    SaveWriter::FlushSoon();
+}
 
 void ApplicationStart::OnApplicationPause(bool paused) {
-    if (paused) SaveNow();
+    if (!paused) return;
+    SaveNow();
+    SaveWriter::FlushSoon();
+    // A phone may end a game in the background without a word: the save is on disk before
+    // the game goes there. Nothing is drawn meanwhile.
+    SaveWriter::WaitUntilWritten(kLeavingWriteSeconds);
 }
 
 void ApplicationStart::SaveNow() {
@@ -140,9 +152,10 @@ void ApplicationStart::SaveNow() {
     SaveData& record = SaveData::current();
     const int now = PlayerProperties::GetCurrentTimeInSeconds();
     // Stamped before writing, so the file carries its own save time. A failed write is
-    // logged by the save itself; the next pass tries again.
+    // logged once it has ended; the next pass tries again.
     record.LastSavedTime = now;
-    SerializationManager::Save(kSaveName, record);
+    SerializationManager::SaveInBackground(kSaveName, record);
+    // A failed write is heard a frame or two later: this pass tells of the one before.
     TellWhyUnsaved();
     // A copy of the game that may not save writes nowhere, the cloud included.
     if (!SerializationManager::MaySave()) return;

@@ -54,12 +54,32 @@ int OpenRetrying(const char* path, int flags, mode_t mode = 0) {
 
 fs::path FolderOf(const fs::path& path) { return path.has_parent_path() ? path.parent_path() : fs::path("."); }
 
+DurabilityCalls& calls() {
+    static DurabilityCalls inUse;
+    return inUse;
+}
+
+int FlushToDisk(int fd, const fs::path& path) { return calls().flush ? calls().flush(fd, path) : ::fsync(fd); }
+
+int Rename(const fs::path& from, const fs::path& to) {
+    return calls().rename ? calls().rename(from, to) : ::rename(from.c_str(), to.c_str());
+}
+
 // A rename or a new entry lasts only once the folder holding it is on disk too.
 bool SyncFolder(const fs::path& folder, std::string* error) {
     FileDescriptor fd(OpenRetrying(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!fd.valid()) return Fail(error, Reason("cannot open folder", folder, errno));
-    if (::fsync(fd.get()) != 0) return Fail(error, Reason("cannot flush folder", folder, errno));
+    if (FlushToDisk(fd.get(), folder) != 0) return Fail(error, Reason("cannot flush folder", folder, errno));
     return true;
+}
+
+// Each folder once, in the order first met.
+std::vector<fs::path> FoldersOf(std::span<const fs::path> files) {
+    std::vector<fs::path> folders;
+    for (const fs::path& file : files)
+        if (const fs::path folder = FolderOf(file); std::find(folders.begin(), folders.end(), folder) == folders.end())
+            folders.push_back(folder);
+    return folders;
 }
 
 bool EnsureFolder(const fs::path& folder, std::string* error) {
@@ -98,14 +118,14 @@ fs::path TemporaryNameFor(const fs::path& path) {
                              std::to_string(::getpid()) + "-" + std::to_string(++writes));
 }
 
-bool WriteAndSync(const fs::path& path, std::span<const std::uint8_t> bytes, std::string* error) {
+bool WriteAndSync(const fs::path& path, std::span<const std::uint8_t> bytes, Flush flush, std::string* error) {
     // O_EXCL with O_NOFOLLOW: whatever already has this name (a link, a folder, a stale
     // file) is refused, never written through.
     FileDescriptor fd(OpenRetrying(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644));
     if (!fd.valid()) return Fail(error, Reason("cannot create", path, errno));
     int errorNumber = 0;
     if (!WriteAll(fd.get(), bytes, &errorNumber)) return Fail(error, Reason("cannot write", path, errorNumber));
-    if (::fsync(fd.get()) != 0) return Fail(error, Reason("cannot flush", path, errno));
+    if (flush == Flush::Now && FlushToDisk(fd.get(), path) != 0) return Fail(error, Reason("cannot flush", path, errno));
     if (const int closeError = fd.Close(); closeError != 0) return Fail(error, Reason("cannot close", path, closeError));
     return true;
 }
@@ -169,7 +189,9 @@ bool IsPlainName(std::string_view name) {
     return name != ".";
 }
 
-bool ReplaceFilesDurably(std::span<const FileReplacement> files, std::string* error) {
+void UseDurabilityCalls(DurabilityCalls replacement) { calls() = std::move(replacement); }
+
+bool ReplaceFilesDurably(std::span<const FileReplacement> files, std::string* error, Flush flush) {
     std::vector<fs::path> temporaries;
     const auto removeTemporaries = [&temporaries](std::size_t from) {
         for (std::size_t i = from; i < temporaries.size(); ++i) ::unlink(temporaries[i].c_str());
@@ -180,23 +202,34 @@ bool ReplaceFilesDurably(std::span<const FileReplacement> files, std::string* er
             return false;
         }
         temporaries.push_back(TemporaryNameFor(file.path));
-        if (!WriteAndSync(temporaries.back(), file.bytes, error)) {
+        if (!WriteAndSync(temporaries.back(), file.bytes, flush, error)) {
             removeTemporaries(0);
             return false;
         }
     }
-    std::vector<fs::path> folders;
+    std::vector<fs::path> paths;
     for (std::size_t i = 0; i < files.size(); ++i) {
-        if (::rename(temporaries[i].c_str(), files[i].path.c_str()) != 0) {
+        if (Rename(temporaries[i], files[i].path) != 0) {
             Fail(error, Reason("cannot replace", files[i].path, errno));
             removeTemporaries(i);
             return false;
         }
-        const fs::path folder = FolderOf(files[i].path);
-        if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
+        paths.push_back(files[i].path);
     }
+    if (flush == Flush::Later) return true;
     // One flush of each folder makes all of its renames last.
-    for (const fs::path& folder : folders)
+    for (const fs::path& folder : FoldersOf(paths))
+        if (!SyncFolder(folder, error)) return false;
+    return true;
+}
+
+bool FlushFilesDurably(std::span<const fs::path> files, std::string* error) {
+    for (const fs::path& file : files) {
+        FileDescriptor fd(OpenRetrying(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+        if (!fd.valid()) return Fail(error, Reason("cannot open", file, errno));
+        if (FlushToDisk(fd.get(), file) != 0) return Fail(error, Reason("cannot flush", file, errno));
+    }
+    for (const fs::path& folder : FoldersOf(files))
         if (!SyncFolder(folder, error)) return false;
     return true;
 }

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -31,10 +32,29 @@ struct FileReplacement {
     std::span<const std::uint8_t> bytes;
 };
 
+// Now: each file is on disk before it is renamed, and the folder after. Later: the files
+// are written and renamed without waiting on the disk, and FlushFilesDurably makes them
+// last afterwards; a crash meanwhile may leave any of them torn. Only for a copy the game
+// survives finding torn (the cloud copy), to wait on the disk less often.
+enum class Flush { Now, Later };
+
 // Replaces several files in their order, each as ReplaceFileDurably does, waiting on each
 // folder once for all of its renames. A failed write replaces none of them; a failed
 // rename leaves the earlier ones replaced.
-bool ReplaceFilesDurably(std::span<const FileReplacement> files, std::string* error = nullptr);
+bool ReplaceFilesDurably(std::span<const FileReplacement> files, std::string* error = nullptr,
+                         Flush flush = Flush::Now);
+
+// Makes files replaced with Flush::Later last: each file, then each of their folders.
+bool FlushFilesDurably(std::span<const std::filesystem::path> files, std::string* error = nullptr);
+
+// The calls that make a replace last: a flush of a file or a folder (as fsync: 0, or -1
+// with errno set) and a rename (as rename). Tests watch their order or make one fail
+// through them; empty members are the system's own. Set while no write is on its way.
+struct DurabilityCalls {
+    std::function<int(int fd, const std::filesystem::path& path)> flush;
+    std::function<int(const std::filesystem::path& from, const std::filesystem::path& to)> rename;
+};
+void UseDurabilityCalls(DurabilityCalls calls);
 
 struct FileContent {
     // Refused: something is there, but not a regular file of at most the size asked for.

@@ -22,6 +22,7 @@
 #include "state/playable_ranges.hpp"
 #include "state/player_properties.hpp"
 #include "state/save_codec.hpp"
+#include "state/save_writer.hpp"
 
 namespace bakehouse::SerializationManager {
 namespace {
@@ -165,11 +166,11 @@ std::optional<Backup> ParseBackupName(const fs::path& path, std::string_view sav
     return backup;
 }
 
-// The backups of `saveName`, newest written first; other files are left alone.
-std::vector<Backup> BackupsOf(std::string_view saveName) {
+// The backups of `saveName` in `folder`, newest written first; other files are left alone.
+std::vector<Backup> BackupsOf(const fs::path& folder, std::string_view saveName) {
     std::vector<Backup> backups;
     std::error_code code;
-    for (const auto& entry : fs::directory_iterator(BackupFolder(), code))
+    for (const auto& entry : fs::directory_iterator(folder, code))
         if (auto backup = ParseBackupName(entry.path(), saveName); backup && entry.is_regular_file(code))
             backups.push_back(*std::move(backup));
     std::sort(backups.begin(), backups.end(), [](const Backup& a, const Backup& b) {
@@ -180,13 +181,13 @@ std::vector<Backup> BackupsOf(std::string_view saveName) {
 
 // Keeps, newest written first, the newest of each of the last hours and of each of the
 // days before them, within the size bound.
-void PruneBackups(std::string_view saveName) {
+void PruneBackups(const fs::path& folder, std::string_view saveName) {
     std::set<std::string> hours;
     std::set<std::string> days;
     int dailies = 0;
     std::uintmax_t bytes = 0;
     bool first = true;
-    for (const Backup& backup : BackupsOf(saveName)) {
+    for (const Backup& backup : BackupsOf(folder, saveName)) {
         const std::string day = backup.stamp.substr(0, 8);
         bool keep = true;
         if (!hours.contains(backup.stamp) && hours.size() < static_cast<std::size_t>(kHourlyBackups)) {
@@ -228,28 +229,77 @@ std::map<std::string, WrittenBackup, std::less<>>& lastBackups() {
     return written;
 }
 
-void KeepBackup(std::string_view saveName, std::span<const std::uint8_t> bytes) {
-    const int now = PlayerProperties::GetCurrentTimeInSeconds();
-    const std::string stamp = HourStamp(now);
+// A save as the main thread makes it: its bytes, where they go, and whether this hour's
+// backup is due; the disk is left to Write, from any thread.
+struct PreparedSave {
+    std::string name;
+    std::vector<std::uint8_t> bytes;
+    fs::path file;
+    fs::path backupFolder;
+    std::string backupStamp;  // the hour of a backup that is due; empty: none is
+    fs::path backup;          // this process's own file of that hour, rewritten; empty: a new one
+    int now = 0;
+};
+
+// What Write met, for Report to tell on the main thread.
+struct WriteOutcome {
+    bool written = false;
+    std::string error;        // of the save, when not written
+    bool backupWritten = false;
+    fs::path backup;          // where it went
+    std::string backupError;  // of a backup that was due
+};
+
+std::optional<PreparedSave> Prepare(std::string_view saveName, const SaveData& saveData) {
+    if (!CheckPlainName(saveName)) return std::nullopt;
+    saving().attempted = true;
+    if (!MaySave()) return std::nullopt;
+    PreparedSave save{std::string(saveName), EncodeSaveData(saveData), SavePath(saveName), BackupFolder(), {}, {},
+                      PlayerProperties::GetCurrentTimeInSeconds()};
+    const std::string stamp = HourStamp(save.now);
     const auto last = lastBackups().find(saveName);
     const bool sameHour = last != lastBackups().end() && last->second.stamp == stamp;
     // A new hour's file is due at once, and so is any after a clock set back.
-    if (sameHour && now >= last->second.time && now - last->second.time < kBackupRefreshSeconds) return;
+    if (sameHour && save.now >= last->second.time && save.now - last->second.time < kBackupRefreshSeconds) return save;
+    save.backupStamp = stamp;
     // Within the hour this process's own file is rewritten: it is the newest written.
-    fs::path backup;
-    if (sameHour) {
-        backup = last->second.path;
-    } else {
-        const std::vector<Backup> existing = BackupsOf(saveName);
+    if (sameHour) save.backup = last->second.path;
+    return save;
+}
+
+WriteOutcome Write(const PreparedSave& save) {
+    WriteOutcome outcome;
+    outcome.written = ReplaceFileDurably(save.file, save.bytes, &outcome.error);
+    if (!outcome.written || save.backupStamp.empty()) return outcome;
+    outcome.backup = save.backup;
+    if (outcome.backup.empty()) {
+        // Numbered after the newest there is; writes run one at a time, so no two take one number.
+        const std::vector<Backup> existing = BackupsOf(save.backupFolder, save.name);
         const std::uint64_t next = existing.empty() ? 1 : existing.front().sequence + 1;
-        backup = BackupFolder() / (std::string(saveName) + "-" + stamp + "-" + std::to_string(next) + ".save");
+        outcome.backup =
+            save.backupFolder / (save.name + "-" + save.backupStamp + "-" + std::to_string(next) + ".save");
     }
-    std::string error;
-    if (ReplaceFileDurably(backup, bytes, &error))
-        lastBackups()[std::string(saveName)] = {backup, stamp, now};
-    else
-        engine::Log::Warning("A backup of the save was not written: " + error);
-    PruneBackups(saveName);
+    outcome.backupWritten = ReplaceFileDurably(outcome.backup, save.bytes, &outcome.backupError);
+    PruneBackups(save.backupFolder, save.name);
+    return outcome;
+}
+
+bool Report(const PreparedSave& save, const WriteOutcome& outcome) {
+    SavingState& state = saving();
+    if (!outcome.written) {
+        // Said once; every later autosave tries again without a word until one succeeds.
+        if (state.problem.empty()) engine::Log::Error("The game could not be saved: " + outcome.error);
+        state.problem = "The folder " + save.file.parent_path().string() + " cannot be written: the game is not saved.";
+        return false;
+    }
+    if (!state.problem.empty()) engine::Log::Info("The game is saved again.");
+    state.problem.clear();
+    state.saved = true;
+    if (outcome.backupWritten)
+        lastBackups()[save.name] = {outcome.backup, save.backupStamp, save.now};
+    else if (!save.backupStamp.empty())
+        engine::Log::Warning("A backup of the save was not written: " + outcome.backupError);
+    return true;
 }
 
 struct GoodBackup {
@@ -259,7 +309,7 @@ struct GoodBackup {
 
 // The newest backup that reads whole, with nothing to repair.
 std::optional<GoodBackup> NewestGoodBackup(std::string_view saveName) {
-    for (const Backup& backup : BackupsOf(saveName)) {
+    for (const Backup& backup : BackupsOf(BackupFolder(), saveName)) {
         const FileContent content = ReadWholeFile(backup.path, kLargestSaveBytes);
         if (content.outcome != FileContent::Outcome::Read) continue;
         SaveRepairs repairs;
@@ -336,23 +386,24 @@ std::string SavingProblem() {
 bool NeverSaved() { return saving().attempted && !saving().saved; }
 
 bool Save(std::string_view saveName, const SaveData& saveData) {
-    if (!CheckPlainName(saveName)) return false;
-    SavingState& state = saving();
-    state.attempted = true;
-    if (!MaySave()) return false;
-    const std::vector<std::uint8_t> bytes = EncodeSaveData(saveData);
-    std::string error;
-    const fs::path file = SavePath(saveName);
-    if (!ReplaceFileDurably(file, bytes, &error)) {
-        // Said once; every later autosave tries again without a word until one succeeds.
-        if (state.problem.empty()) engine::Log::Error("The game could not be saved: " + error);
-        state.problem = "The folder " + file.parent_path().string() + " cannot be written: the game is not saved.";
-        return false;
-    }
-    if (!state.problem.empty()) engine::Log::Info("The game is saved again.");
-    state.problem.clear();
-    state.saved = true;
-    KeepBackup(saveName, bytes);
+    const std::optional<PreparedSave> save = Prepare(saveName, saveData);
+    return save && Report(*save, Write(*save));
+}
+
+bool SaveInBackground(std::string_view saveName, const SaveData& saveData) {
+    std::optional<PreparedSave> prepared = Prepare(saveName, saveData);
+    if (!prepared) return false;
+    const auto save = std::make_shared<const PreparedSave>(std::move(*prepared));
+    const auto outcome = std::make_shared<WriteOutcome>();
+    SaveWriter::Queue({"save:" + save->file.string(),
+                       [save, outcome] {
+                           *outcome = Write(*save);
+                           return outcome->written;
+                       },
+                       // A write replaced by a newer one before it began has nothing to tell.
+                       [save, outcome](bool) {
+                           if (outcome->written || !outcome->error.empty()) Report(*save, *outcome);
+                       }});
     return true;
 }
 

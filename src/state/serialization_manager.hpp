@@ -35,6 +35,12 @@ inline constexpr std::size_t kLargestBackupBytes = 32u << 20;
 // log, when it could not be written or another running copy owns the data folder.
 bool Save(std::string_view saveName, const SaveData& saveData);
 
+// The same without waiting on the disk: the bytes are made at once, and the save writer
+// writes them (state/save_writer.hpp); a failure is logged on the main thread once the
+// write has ended. False when nothing is written (not a plain name, another copy owns the
+// data folder).
+bool SaveInBackground(std::string_view saveName, const SaveData& saveData);
+
 // Reads the save. A missing file is first created from the record in force, so a new
 // game reads back a copy of its initial record. A file that cannot be read or had to be
 // repaired gives the newest good backup instead; without one, the repaired record, or

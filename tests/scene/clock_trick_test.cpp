@@ -17,6 +17,7 @@
 #include "state/application_start.hpp"
 #include "state/player_properties.hpp"
 #include "state/save_data.hpp"
+#include "state/save_writer.hpp"
 #include "state/serialization_manager.hpp"
 #include "support/fake_clock_scene.hpp"
 #include "support/save_bytes.hpp"
@@ -66,6 +67,8 @@ protected:
             wall->Advance(0.1);
             scene->Update();
         }
+        // The autosave is on disk before the trip's own save goes over it.
+        SaveWriter::WaitUntilWritten(60);
         ASSERT_TRUE(ApplicationStart::isNotified);
     }
 };

@@ -17,6 +17,7 @@
 #include "state/save_codec.hpp"
 #include "state/save_data.hpp"
 #include "state/save_text.hpp"
+#include "state/save_writer.hpp"
 #include "state/serialization_manager.hpp"
 #include "support/sample_record.hpp"
 #include "support/scene_fixture.hpp"
@@ -100,6 +101,7 @@ TEST_F(SdlDesktopTest, ExportThenImportOnAnotherDataFolderKeepsEveryMember) {
     away.OnClick_Import();
     ASSERT_TRUE(away.IsImportWaiting());
     away.OnClick_Import();
+    ASSERT_TRUE(SaveWriter::WaitUntilWritten(60));  // the save's write is on its own thread
     const auto arrived = testing::ReadSave(other.path() / "saves" / "Save.save");
     ASSERT_TRUE(arrived);
     // Saved at once on arrival, so only its save stamps are new.

@@ -66,7 +66,8 @@ protected:
         client.CommitUpdate(game, {description}, std::move(bytes),
                             [&](RequestStatus status, SavedGameHandle) { answer = status; });
         EXPECT_FALSE(answer);
-        scene->Update();
+        Step(0);  // its write ends on the save writer's thread, and the answer comes at the next frame
+        Step(0);
         return answer.value_or(RequestStatus::InternalError);
     }
 };

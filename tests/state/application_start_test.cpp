@@ -2,12 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cmath>
 #include <map>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 #include "services/main_thread.hpp"
 #include "state/durable_file.hpp"
 #include "state/save_codec.hpp"
+#include "state/save_writer.hpp"
 #include "state/serialization_manager.hpp"
 #include "support/fake_game_services_client.hpp"
 #include "support/game_services_scene.hpp"
@@ -218,6 +225,32 @@ TEST_F(ApplicationStartTest, WhileSignedInEachBeatAlsoCommitsToTheCloud) {
     EXPECT_EQ(LocalFile()->LastSavedTime, static_cast<int>(kWallStart) + 20);
 }
 
+// The frame never waits on the disk: every flush and rename of the autosaves, and of the
+// save on going to the background, is made off the main thread.
+TEST_F(ApplicationStartTest, AutosavesAndTheBackgroundSaveFlushOnlyOffTheMainThread) {
+    client->signInAnswer = FakeGameServicesClient::SignInAnswer::Refuse;
+    scene->Begin();
+    Run(1);
+    ASSERT_TRUE(ApplicationStart::isApplicationStarted);  // the start-up's own save is behind
+    std::mutex mutex;
+    std::vector<std::thread::id> threads;
+    const auto note = [&] {
+        std::lock_guard lock(mutex);
+        threads.push_back(std::this_thread::get_id());
+    };
+    UseDurabilityCalls({[&](int fd, const std::filesystem::path&) { return note(), ::fsync(fd); },
+                        [&](const std::filesystem::path& from, const std::filesystem::path& to) {
+                            return note(), ::rename(from.c_str(), to.c_str());
+                        }});
+    Run(11);
+    scene->Pause(true);
+    UseDurabilityCalls({});
+    EXPECT_EQ(LocalFile()->LastSavedTime, static_cast<int>(kWallStart) + 12) << "the background save is on disk";
+    // Two autosaves and the background save, each a flush, a rename and a folder flush.
+    EXPECT_GE(threads.size(), 9u);
+    EXPECT_EQ(std::count(threads.begin(), threads.end(), std::this_thread::get_id()), 0);
+}
+
 TEST_F(ApplicationStartTest, SigningInLaterReadsTheCloudCopyBeforeTheFirstCommit) {
     client->signInAnswer = FakeGameServicesClient::SignInAnswer::Refuse;
     PutCloudRecord(2, 9999);
@@ -269,6 +302,7 @@ TEST_F(ApplicationStartTest, QuittingSavesTheLastSecondsOnceTheRecordIsFinal) {
     ASSERT_TRUE(ApplicationStart::isFileCompareReady);
     SaveData::current().CookieCount = 60;
     scene->Quit();  // at 12.5 s, between two autosaves
+    SaveWriter::WaitUntilWritten(60);  // as the launcher waits before the process ends
     EXPECT_EQ(LocalFile()->CookieCount, 60);
     EXPECT_EQ(LocalFile()->LastSavedTime, static_cast<int>(kWallStart) + 12);
     EXPECT_EQ(PendingMainThreadCallbacks(), 1u) << "the cloud open is on its way";

@@ -1,14 +1,23 @@
 // A process killed at any moment of a save leaves a whole save behind: a child saves in
-// a loop and is killed at random moments, again and again, and after every kill the save
-// on disk reads back as one of the records the child wrote, never older than the last.
+// a loop, directly and through the save writer's thread in turn, and is killed at random
+// moments, again and again, and after every kill the save on disk reads back as one of the
+// records the child wrote, never older than the last.
+//
+// Whether the kills landed while a save was being written is measured by the temporary
+// files they left. Where a flush costs nothing (a tmpfs: the temporary folder in memory), a
+// write lasts too short for kills to be aimed inside it; the test then says so, and checks
+// all the rest.
 
 #include <gtest/gtest.h>
+#include <linux/magic.h>
 #include <signal.h>
+#include <sys/vfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <random>
@@ -16,6 +25,7 @@
 #include "engine/platform.hpp"
 #include "state/durable_file.hpp"
 #include "state/save_codec.hpp"
+#include "state/save_writer.hpp"
 #include "state/serialization_manager.hpp"
 #include "support/sample_record.hpp"
 #include "support/temp_folder.hpp"
@@ -45,7 +55,10 @@ bool Consistent(const SaveData& record) {
 
 [[noreturn]] void SaveForever(int firstNumber, int progressPipe) {
     for (int number = firstNumber;; ++number) {
-        if (!SerializationManager::Save("Save", *RecordNumber(number))) _exit(2);
+        const bool queued = number % 2 == 0;
+        if (queued ? !SerializationManager::SaveInBackground("Save", *RecordNumber(number)) || !SaveWriter::Finish(60)
+                   : !SerializationManager::Save("Save", *RecordNumber(number)))
+            _exit(2);
         const char saved = 1;
         if (write(progressPipe, &saved, 1) != 1) _exit(3);
     }
@@ -78,9 +91,36 @@ SaveTimes MeasureSaveTimes() {
     return times;
 }
 
+// The kind of filesystem `folder` is on, and whether a flush there costs nothing.
+struct Filesystem {
+    std::string name;
+    bool flushIsFree = false;
+};
+
+Filesystem FilesystemOf(const fs::path& folder) {
+    struct statfs status {};
+    if (statfs(folder.c_str(), &status) != 0) return {"unknown", false};
+    switch (status.f_type) {
+        case TMPFS_MAGIC: return {"tmpfs", true};
+        case RAMFS_MAGIC: return {"ramfs", true};
+        case EXT4_SUPER_MAGIC: return {"ext2/3/4", false};
+        case BTRFS_SUPER_MAGIC: return {"btrfs", false};
+        case XFS_SUPER_MAGIC: return {"xfs", false};
+        case OVERLAYFS_SUPER_MAGIC: return {"overlayfs", false};
+        default: {
+            char hex[32];
+            std::snprintf(hex, sizeof hex, "0x%lx", static_cast<unsigned long>(status.f_type));
+            return {hex, false};
+        }
+    }
+}
+
 TEST(SaveUnderKill, EveryKillLeavesAWholeSave) {
     testing::TempFolder data;
     engine::DataFolder::Set(data.path());
+    const Filesystem filesystem = FilesystemOf(data.path());
+    std::printf("The temporary folder %s is on %s.\n", data.path().c_str(), filesystem.name.c_str());
+    RecordProperty("filesystem", filesystem.name);
     const SaveTimes times = MeasureSaveTimes();
     ASSERT_TRUE(SerializationManager::Save("Save", *RecordNumber(0)));
     std::mt19937 random(20261223);
@@ -151,7 +191,14 @@ TEST(SaveUnderKill, EveryKillLeavesAWholeSave) {
     RecordProperty("unreadable_saves", unreadable);
     RecordProperty("older_progress", older);
     RecordProperty("leftover_temporary_files", leftover);
-    EXPECT_GT(killedMidWrite, kKills / 10) << "too few kills landed while a save was being written";
+    if (filesystem.flushIsFree) {
+        std::printf("On %s a flush costs nothing and a write is over in microseconds: %d of %d kills landed while a "
+                    "save was being written, by chance rather than by aim, so no share is asked for; the saves were "
+                    "checked after every kill.\n",
+                    filesystem.name.c_str(), killedMidWrite, kills);
+    } else {
+        EXPECT_GT(killedMidWrite, kKills / 10) << "too few kills landed while a save was being written";
+    }
 }
 
 }  // namespace

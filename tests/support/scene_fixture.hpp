@@ -10,6 +10,7 @@
 
 #include "engine/clock.hpp"
 #include "engine/platform.hpp"
+#include "state/save_writer.hpp"
 #include "support/fake_clock_scene.hpp"
 #include "support/fake_clocks.hpp"
 #include "support/temp_folder.hpp"
@@ -32,13 +33,18 @@ protected:
     }
 
     // One frame after `seconds` of engine and wall time. Time is counted in whole
-    // microseconds, so ten steps of 0.1 s make exactly one second on both clocks.
+    // microseconds, so ten steps of 0.1 s make exactly one second on both clocks. Saves
+    // reach the disk on the save writer's thread: the frame waits for the writes queued
+    // before it, and for its own, so what a step saved is on disk once it returns and the
+    // answers come at the next frame, however slow the disk.
     void Step(double seconds) {
         elapsedMicros_ += std::llround(seconds * 1e6);
         const double elapsed = static_cast<double>(elapsedMicros_) / 1e6;
         clock.Set(elapsed);
         wall->Set(kWallStart + elapsed);
+        SaveWriter::WaitUntilWritten(kWriteWaitSeconds);
         scene->Update();
+        SaveWriter::WaitUntilWritten(kWriteWaitSeconds);
     }
     // Frames of 0.1 s until `seconds` have passed.
     void Run(double seconds) {
@@ -46,6 +52,7 @@ protected:
     }
 
 private:
+    static constexpr double kWriteWaitSeconds = 60;
     std::int64_t elapsedMicros_ = 0;
 };
 

@@ -135,7 +135,9 @@ public:
             clock_.Set(now);
             scene_.Update();
             if (audio_) audio_->Settle();
-            if (PresentIfChanged(now)) {
+            const bool drawn = PresentIfChanged(now);
+            if (recordWakes_) wakeWork_.push_back({now, Now() - now});
+            if (drawn) {
                 frameWork_.push_back({now, Now() - now});
                 // Made once the first frame is on screen, so the game shows at once.
                 if (audio_ && framesDrawn_ == 1) audio_->MakeSounds();
@@ -173,21 +175,30 @@ public:
     // For every drawn frame: when it woke, in seconds of the system's monotonic clock
     // (so a driver of the benchmark can tell its phases apart), and the milliseconds from
     // that wake-up to its present.
-    bool SaveFrameTimes(const std::filesystem::path& file) const {
-        std::ofstream out(file);
-        out.precision(12);
-        const double origin = static_cast<double>(origin_) / static_cast<double>(SDL_GetPerformanceFrequency());
-        for (const FrameWork& frame : frameWork_) out << origin + frame.woke << ' ' << frame.seconds * 1000 << '\n';
-        out.flush();
-        if (!out) Log::Error("The frame times " + file.string() + " could not be written.");
-        return static_cast<bool>(out);
-    }
+    bool SaveFrameTimes(const std::filesystem::path& file) const { return SaveWork(frameWork_, file); }
+    // The same for every wake-up, once RecordWakes() has asked for them.
+    void RecordWakes() { recordWakes_ = true; }
+    bool SaveWakeTimes(const std::filesystem::path& file) const { return SaveWork(wakeWork_, file); }
     double Now() const {
         return static_cast<double>(SDL_GetPerformanceCounter() - origin_) /
                static_cast<double>(SDL_GetPerformanceFrequency());
     }
 
 private:
+    struct FrameWork {
+        double woke;
+        double seconds;
+    };
+    bool SaveWork(const std::vector<FrameWork>& work, const std::filesystem::path& file) const {
+        std::ofstream out(file);
+        out.precision(12);
+        const double origin = static_cast<double>(origin_) / static_cast<double>(SDL_GetPerformanceFrequency());
+        for (const FrameWork& frame : work) out << origin + frame.woke << ' ' << frame.seconds * 1000 << '\n';
+        out.flush();
+        if (!out) Log::Error("The frame times " + file.string() + " could not be written.");
+        return static_cast<bool>(out);
+    }
+
     void WaitUntil(double deadline) {
         SDL_Event event;
         int got = 0;
@@ -319,11 +330,9 @@ private:
     bool quitHooksRun_ = false;
     FrameTiming timing_;
     long framesDrawn_ = 0;
-    struct FrameWork {
-        double woke;
-        double seconds;
-    };
     std::vector<FrameWork> frameWork_;
+    bool recordWakes_ = false;
+    std::vector<FrameWork> wakeWork_;
 };
 
 void SetHints() {
@@ -378,10 +387,12 @@ int Run(const RunOptions& options) {
         scene.UseAudio(audio);
         if (options.build) options.build(scene);
         Session session(window.get(), *presenter, scene, clock, painter, audio.get());
+        if (!options.wakeTimes.empty()) session.RecordWakes();
         scene.Begin();
         session.Run(options.runForSeconds);
         if (!options.screenshot.empty() && !session.SaveScreenshot(options.screenshot)) status = 1;
         if (!options.frameTimes.empty() && !session.SaveFrameTimes(options.frameTimes)) status = 1;
+        if (!options.wakeTimes.empty() && !session.SaveWakeTimes(options.wakeTimes)) status = 1;
         session.Quit();
         // A few milliseconds apart, so the answers' threads have the processor meanwhile.
         const auto step = [&session] {

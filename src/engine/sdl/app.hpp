@@ -22,6 +22,7 @@ struct RunOptions {
     double runForSeconds = 0;           // above 0: quit after that long, as closing the window does
     std::filesystem::path screenshot;   // the last frame as PNG on quit; runs offscreen without a display
     std::filesystem::path frameTimes;   // on quit: when each drawn frame woke and its work in ms (benchmarks)
+    std::filesystem::path wakeTimes;    // the same for every wake-up of the loop, drawn or not (benchmarks)
     bool softwareRender = false;        // draw with SDL's software renderer even where a GPU is
     std::function<void(Scene&)> build;  // fills the scene before it begins
     // After the quit hooks: true while work they began is still on its way (a cloud
