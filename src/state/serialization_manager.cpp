@@ -383,7 +383,7 @@ std::string SavingProblem() {
     return saving().problem;
 }
 
-bool NeverSaved() { return saving().attempted && !saving().saved; }
+bool NeverSaved() { return !saving().saved && (saving().attempted || !MaySave()); }
 
 bool Save(std::string_view saveName, const SaveData& saveData) {
     const std::optional<PreparedSave> save = Prepare(saveName, saveData);
@@ -429,8 +429,7 @@ std::shared_ptr<SaveData> Load(std::string_view path) {
             // written over them, and the game plays unsaved.
             if (owner && !NewestGoodBackup(path)) {
                 saving().unreadableSave = true;
-                saving().problem = "Your save cannot be read and has no backup: this game is not saved, so that it "
-                                   "cannot replace it.";
+                saving().problem = "Your save cannot be read: this game plays without saving over it.";
                 engine::Log::Error("The save " + file.string() + " could not be read (" + content.error +
                                    ") and has no good backup; it is left as it is, and this game is not saved.");
                 return nullptr;

@@ -62,7 +62,7 @@ bool OwnsDataFolder();
 bool MaySave();
 // Why the game is not being saved, in words for the player; empty while saves succeed.
 std::string SavingProblem();
-// A save was asked for and none was written in the whole run.
+// Nothing was written in the whole run, though a save was asked for or may not be made.
 bool NeverSaved();
 
 }  // namespace bakehouse::SerializationManager

@@ -96,7 +96,7 @@ TEST_F(RecordInPlay, AnUnreadableSaveWithNoBackupIsLeftAloneAndTheBannerSaysWhy)
     fs::create_symlink("/proc/self/mem", save);
     Start();
     EXPECT_EQ(BannerText(),
-              "Your save cannot be read and has no backup: this game is not saved, so that it cannot replace it.");
+              "Your save cannot be read: this game plays without saving over it.");
     SaveData::current().CookieCount = 5;
     Run(6);
     EXPECT_TRUE(fs::is_symlink(save));

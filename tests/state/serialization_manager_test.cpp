@@ -146,7 +146,7 @@ TEST_F(SerializationManagerTest, ASaveThatCannotBeReadAndHasNoBackupIsNeverRepla
     EXPECT_FALSE(SerializationManager::Save("Save", SaveData::current()));
     EXPECT_TRUE(fs::is_symlink(saves / "Save.save")) << "the unreadable save is left as it is";
     EXPECT_EQ(SerializationManager::SavingProblem(),
-              "Your save cannot be read and has no backup: this game is not saved, so that it cannot replace it.");
+              "Your save cannot be read: this game plays without saving over it.");
     EXPECT_TRUE(SerializationManager::NeverSaved());
 }
 
