@@ -243,6 +243,48 @@ TEST_F(LauncherTest, ASecondCopyOnTheSameDataFolderSaysSoOnceAndNeverWrites) {
     EXPECT_EQ(Occurrences(TextOf(folder / "first.txt"), "Another copy"), 0);
 }
 
+// A copy that cannot save plays on, writes nothing where it must not, and ends with a
+// failing status that says why: a lock that is a link, a save that cannot be read.
+struct Unsaveable {
+    const char* name;
+    void (*make)(const fs::path& data);
+    const char* why;
+};
+
+class UnsaveableLaunch : public LauncherTest, public ::testing::WithParamInterface<Unsaveable> {};
+
+TEST_P(UnsaveableLaunch, PlaysUnsavedAndEndsWithAFailingStatus) {
+    const fs::path data = folder / "data";
+    fs::create_directories(data / "saves");
+    GetParam().make(data);
+    const auto before = bakehouse::testing::Names(data / "saves");
+    const Outcome run = Launch("SDL_VIDEODRIVER=offscreen", "--run-for 6 --data-dir '" + data.string() + "'", folder);
+    EXPECT_EQ(run.status, 3) << run.output;
+    EXPECT_NE(run.output.find(std::string("bakehouse: nothing was saved in this run: ") + GetParam().why),
+              std::string::npos)
+        << run.output;
+    EXPECT_EQ(Occurrences(run.output, "InitializeGame() ended."), 1) << "the game played";
+    EXPECT_EQ(bakehouse::testing::Names(data / "saves"), before) << "nothing was written in the saves folder";
+    if (!before.empty()) {
+        EXPECT_TRUE(fs::is_symlink(data / "saves" / "Save.save")) << "the save is left as it was";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, UnsaveableLaunch,
+    ::testing::Values(Unsaveable{"LockIsALink",
+                                 [](const fs::path& data) {
+                                     fs::create_symlink(data / "elsewhere", data / "bakehouse.lock");
+                                 },
+                                 "Another copy of the game is running: this one does not save."},
+                      // Reads of a process's own memory at address 0 fail with an input-output error.
+                      Unsaveable{"SaveCannotBeRead",
+                                 [](const fs::path& data) {
+                                     fs::create_symlink("/proc/self/mem", data / "saves" / "Save.save");
+                                 },
+                                 "Your save cannot be read: this game plays without saving over it."}),
+    [](const auto& param) { return std::string(param.param.name); });
+
 // A Level of -9.43e131 and amounts that are not numbers once reached SDL as NaN geometry
 // (the level bar at 0/0) and crashed the sanitizer build inside it.
 TEST_F(LauncherTest, AHostileSaveIsClampedAtLoadAndDrawsAWholeScreen) {
