@@ -45,6 +45,9 @@ int main(int argc, char* argv[]) {
     run.screenshot = options.screenshot;
     run.frameTimes = options.frameTimes;
     run.softwareRender = options.softwareRender;
+    run.fullscreen = options.fullscreen;
+    run.fullscreenChosen = bakehouse::FullscreenChosen;
+    run.fullscreenSwitched = bakehouse::KeepFullscreen;
     run.build = [&options](engine::Scene& scene) { bakehouse::BuildScene(scene, options); };
     // The final save's cloud commit answers at later frames.
     run.quitWorkPending = [] { return bakehouse::PendingMainThreadCallbacks() > 0; };

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "engine/gcc_restrict.hpp"
 #include "state/playable_ranges.hpp"
 #include "state/player_properties.hpp"
 
@@ -80,7 +81,9 @@ std::optional<std::string> LuckyUpgradeEffect(int upgradeId, int batch) {
     const int slot = upgradeId - kFirstLuckyUpgrade;
     if (slot < 0 || slot >= static_cast<int>(kLuckyUpgrades.size())) return std::nullopt;
     const LuckyUpgrade& upgrade = kLuckyUpgrades[static_cast<std::size_t>(slot)];
+    BAKEHOUSE_STRING_PREFIX_BEGIN
     return "+" + PlainDecimal(upgrade.perLevel * batch) + "%" + std::string(upgrade.effect);
+    BAKEHOUSE_STRING_PREFIX_END
 }
 
 std::optional<int> LuckyUpgradeId(const Text& name) {

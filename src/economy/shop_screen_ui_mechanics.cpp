@@ -8,6 +8,7 @@
 #include "economy/prestige_screen_ui.hpp"
 #include "economy/shop_element_item_controller.hpp"
 #include "economy/store_element_controller.hpp"
+#include "engine/gcc_restrict.hpp"
 #include "engine/scene.hpp"
 #include "progress/event_screen_ui_mechanics.hpp"
 #include "state/element_tables.hpp"
@@ -127,10 +128,14 @@ void ShopScreenUIMechanics::UpdateShopPricing() {
                         WriteRateEntry(entry, row, batch, record.CookieDoughCount);
                         SetIcon(row.BuyType, Dough, Orange);
                         const double gain = RateGain(entry, batch);
+                        BAKEHOUSE_STRING_PREFIX_BEGIN
                         engine::SetText(row.ProduceTopText, "+" + Shown(gain));
+                        BAKEHOUSE_STRING_PREFIX_END
                         SetIcon(row.ProduceTopCurrencyImage, Cookie, White);
                         SetSprite(row.ProduceTopMethodImage, PerSecond);
+                        BAKEHOUSE_STRING_PREFIX_BEGIN
                         engine::SetText(row.ProduceBottomText, "-" + Shown(gain));
+                        BAKEHOUSE_STRING_PREFIX_END
                         SetIcon(row.ProduceBottomCurrencyImage, Dough, Orange);
                         SetSprite(row.ProduceBottomMethodImage, PerSecond);
                     });
@@ -143,7 +148,9 @@ void ShopScreenUIMechanics::UpdateManagerPricing() {
                     [&](ShopElement& entry, ShopElementItemController& row) {
                         WriteRateEntry(entry, row, batch, record.CookieCount);
                         SetIcon(row.BuyType, Cookie, White);
+                        BAKEHOUSE_STRING_PREFIX_BEGIN
                         engine::SetText(row.ProduceTopText, "+" + Shown(RateGain(entry, batch)));
+                        BAKEHOUSE_STRING_PREFIX_END
                         SetIcon(row.ProduceTopCurrencyImage, Dough, Orange);
                         SetSprite(row.ProduceTopMethodImage, PerSecond);
                         Hide(row.ProduceBottomText);
@@ -165,7 +172,9 @@ void ShopScreenUIMechanics::UpdateUpgradePricing() {
                                    (TapUpgradeYield(entry.Level + batch) - TapUpgradeYield(entry.Level));
 
             if (entry.Name == "Finger" || entry.Name == "Chip Market") {
+                BAKEHOUSE_STRING_PREFIX_BEGIN
                 engine::SetText(row.ProduceTopText, "+" + Shown(tapGain));
+                BAKEHOUSE_STRING_PREFIX_END
                 if (entry.Name == "Finger")
                     SetIcon(row.ProduceTopCurrencyImage, Cookie, White);
                 else

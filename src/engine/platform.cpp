@@ -52,9 +52,9 @@ LogFile& logFile() {
     return file;
 }
 
-std::filesystem::path& dataFolder() {
-    static std::filesystem::path folder;
-    return folder;
+UserFolders& userFolders() {
+    static UserFolders folders;
+    return folders;
 }
 
 std::vector<std::function<void()>>& resets() {
@@ -113,17 +113,22 @@ int Capture::Count(std::string_view line) const {
 
 namespace DataFolder {
 
-const std::filesystem::path& Path() { return dataFolder(); }
+const std::filesystem::path& Path() { return userFolders().data; }
+const UserFolders& Folders() { return userFolders(); }
 
-void Set(std::filesystem::path folder) {
-    dataFolder() = std::move(folder);
-    std::error_code ignored;
-    std::filesystem::create_directories(dataFolder(), ignored);
+void Set(const UserFolders& folders) {
+    userFolders() = folders;
+    for (const auto* folder : {&folders.data, &folders.settings, &folders.log}) {
+        std::error_code ignored;
+        std::filesystem::create_directories(*folder, ignored);
+    }
     LogFile& file = logFile();
     file.stream.close();
-    file.path = dataFolder() / "bakehouse.log";
+    file.path = folders.log / "bakehouse.log";
     file.Open();
 }
+
+void Set(const std::filesystem::path& folder) { Set(UserFolders{folder, folder, folder}); }
 
 }  // namespace DataFolder
 

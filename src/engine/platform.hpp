@@ -41,11 +41,24 @@ private:
 };
 }  // namespace Log
 
+// Where the game keeps its files; the platform sets them once at start (the desktop after
+// the XDG base directories, or all in the one folder --data-dir names).
+struct UserFolders {
+    std::filesystem::path data;      // the saves, exports, the cloud folder and the lock
+    std::filesystem::path settings;  // settings.ini
+    std::filesystem::path log;       // bakehouse.log and the one before it
+    bool operator==(const UserFolders&) const = default;
+};
+
 namespace DataFolder {
-// The application's persistent data folder, empty until set; the log file "bakehouse.log"
-// goes there too (past 1 MiB it becomes "bakehouse.log.1" and a new one starts).
+// The application's persistent data folder, empty until set.
 const std::filesystem::path& Path();
-void Set(std::filesystem::path folder);
+const UserFolders& Folders();
+// Creates the folders and opens the log file "bakehouse.log" in its folder (past 1 MiB it
+// becomes "bakehouse.log.1" and a new one starts).
+void Set(const UserFolders& folders);
+// Everything in one folder.
+void Set(const std::filesystem::path& folder);
 }  // namespace DataFolder
 
 // Static state registers how to reset itself; ResetProcessState() runs every reset, so

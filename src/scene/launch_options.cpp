@@ -6,6 +6,8 @@
 #include <string_view>
 #include <cmath>
 
+#include "state/preferences.hpp"
+
 namespace bakehouse {
 namespace {
 
@@ -39,7 +41,7 @@ bool ParseSeconds(std::string_view text, double& seconds) {
 
 // Stores the option's value; an error message when the value does not fit.
 std::string Apply(const std::string& name, const std::string& value, LaunchOptions& options) {
-    if (name == "--software-render") return name + " takes no value";
+    if (name == "--software-render" || name == "--fullscreen") return name + " takes no value";
     if (std::find(std::begin(ValueOptions), std::end(ValueOptions), name) == std::end(ValueOptions))
         return "unknown option " + name;
     if (value.empty()) return name + " needs a value";
@@ -63,7 +65,7 @@ std::string Apply(const std::string& name, const std::string& value, LaunchOptio
 
 const char LaunchUsage[] =
     "Usage: bakehouse [options]\n"
-    "  --data-dir DIR       keep the save and the log in DIR (default: your per-user data folder)\n"
+    "  --data-dir DIR       keep every file of the game in DIR (default: the XDG folders, see man bakehouse)\n"
     "  --cloud-dir DIR      the folder that holds the cloud copy of the save\n"
     "  --window WxH         open the window at that size in pixels, such as 540x960\n"
     "  --run-for SECONDS    quit normally after that long, as closing the window does\n"
@@ -71,6 +73,7 @@ const char LaunchUsage[] =
     "  --frame-times FILE   write the time each drawn frame took, in ms, to FILE on quit\n"
     "  --version            show the game's version\n"
     "  --software-render    draw with the processor, showing only what changes, even where a GPU is\n"
+    "  --fullscreen         start fullscreen (F11 or Alt+Enter switches, and the game remembers)\n"
     "  --help               show this\n"
     "Without a display, give --screenshot or set SDL_VIDEODRIVER=offscreen.\n";
 
@@ -90,6 +93,10 @@ LaunchParse ParseLaunchOptions(const std::vector<std::string>& arguments) {
             parsed.options.softwareRender = true;
             continue;
         }
+        if (argument == "--fullscreen") {
+            parsed.options.fullscreen = true;
+            continue;
+        }
         if (!argument.starts_with("--")) {
             parsed.error = "unexpected argument " + argument;
             continue;
@@ -105,6 +112,16 @@ LaunchParse ParseLaunchOptions(const std::vector<std::string>& arguments) {
         }
     }
     return parsed;
+}
+
+bool FullscreenChosen() { return CurrentPreferences().fullscreen; }
+
+void KeepFullscreen(bool fullscreen) {
+    Preferences chosen = CurrentPreferences();
+    if (chosen.fullscreen == fullscreen) return;
+    chosen.fullscreen = fullscreen;
+    UsePreferences(chosen);
+    PreferencesFile::Save(chosen);
 }
 
 }  // namespace bakehouse

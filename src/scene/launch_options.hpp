@@ -17,6 +17,7 @@ struct LaunchOptions {
     std::filesystem::path screenshot;   // --screenshot: the last frame as PNG on quit
     std::filesystem::path frameTimes;   // --frame-times: the work of each drawn frame, on quit
     bool softwareRender = false;        // --software-render: draw without the GPU
+    bool fullscreen = false;            // --fullscreen: start fullscreen, whatever settings.ini says
     bool help = false;                  // --help
     bool version = false;               // --version
 };
@@ -30,5 +31,10 @@ struct LaunchParse {
 LaunchParse ParseLaunchOptions(const std::vector<std::string>& arguments);
 
 extern const char LaunchUsage[];
+
+// The player's fullscreen choice in settings.ini, once the scene has begun and read it.
+bool FullscreenChosen();
+// Keeps a switch by F11 or Alt+Enter in settings.ini, with the other choices as they are.
+void KeepFullscreen(bool fullscreen);
 
 }  // namespace bakehouse

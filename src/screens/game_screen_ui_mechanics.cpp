@@ -5,6 +5,7 @@
 #include "economy/formulas.hpp"
 #include "economy/power_up.hpp"
 #include "economy/prestige_screen_ui.hpp"
+#include "engine/gcc_restrict.hpp"
 #include "engine/clock.hpp"
 #include "engine/motion.hpp"
 #include "engine/scene.hpp"
@@ -201,7 +202,9 @@ engine::Routine GameScreenUIMechanics::AnimateText(double clickPower) {
     if (floating) {
         const auto texts = floating->GetComponentsInChildren<engine::Text>();
         if (!texts.empty()) {
+            BAKEHOUSE_STRING_PREFIX_BEGIN
             texts.front()->text = "+" + PlayerProperties::ParseDoubleToString(clickPower * tier.shownTimes);
+            BAKEHOUSE_STRING_PREFIX_END
             texts.front()->color = tier.color;
             texts.front()->fontSize = tier.fontSize;
         }

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <utility>
 
+#include "engine/gcc_restrict.hpp"
 #include "state/number_notation.hpp"
 
 namespace bakehouse::PlayerProperties {
@@ -158,7 +159,9 @@ double ShownAmount(double value) {
     const int kept = std::min(exponent + 1 - static_cast<int>(suffix->droppedDigits), kSignificantDigits);
     std::string shownDigits(scientific.data(), 1);
     shownDigits.append(scientific.data() + 2, static_cast<std::size_t>(kept - 1));
+    BAKEHOUSE_STRING_PREFIX_BEGIN
     shownDigits += "e" + std::to_string(exponent + 1 - kept);
+    BAKEHOUSE_STRING_PREFIX_END
     double shown = 0;
     std::from_chars(shownDigits.data(), shownDigits.data() + shownDigits.size(), shown);
     return shown;

@@ -61,6 +61,7 @@ bool ReadLine(std::string_view key, std::string_view value, Preferences& prefere
     bool Preferences::*flag = lowerKey == "reduce_motion" ? &Preferences::reduceMotion
                               : lowerKey == "music"       ? &Preferences::music
                               : lowerKey == "effects"     ? &Preferences::effects
+                              : lowerKey == "fullscreen"  ? &Preferences::fullscreen
                                                           : nullptr;
     const auto on = Switch(lowerValue);
     if (!flag || !on) return false;
@@ -80,7 +81,7 @@ void UsePreferences(const Preferences& preferences) {
 
 namespace PreferencesFile {
 
-std::filesystem::path Path() { return engine::DataFolder::Path() / "settings.ini"; }
+std::filesystem::path Path() { return engine::DataFolder::Folders().settings / "settings.ini"; }
 
 std::string Encode(const Preferences& preferences) {
     std::string text = "# Bakehouse settings, written by the game's settings page.\n";
@@ -88,6 +89,7 @@ std::string Encode(const Preferences& preferences) {
     text += std::string("reduce_motion = ") + SwitchText(preferences.reduceMotion) + "\n";
     text += std::string("music = ") + SwitchText(preferences.music) + "\n";
     text += std::string("effects = ") + SwitchText(preferences.effects) + "\n";
+    text += std::string("fullscreen = ") + SwitchText(preferences.fullscreen) + "\n";
     return text;
 }
 
@@ -109,7 +111,7 @@ Preferences Decode(std::string_view text, std::vector<int>* skipped) {
 }
 
 Preferences Load() {
-    if (engine::DataFolder::Path().empty()) {
+    if (engine::DataFolder::Folders().settings.empty()) {
         engine::Log::Info("No data folder; the default settings are used.");
         return {};
     }
@@ -136,7 +138,7 @@ Preferences Load() {
 }
 
 bool Save(const Preferences& preferences) {
-    if (engine::DataFolder::Path().empty()) {
+    if (engine::DataFolder::Folders().settings.empty()) {
         engine::Log::Error("The settings could not be saved: there is no data folder.");
         return false;
     }

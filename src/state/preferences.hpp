@@ -1,5 +1,5 @@
 #pragma once
-// The player's own choices, kept apart from the save: "settings.ini" in the data folder,
+// The player's own choices, kept apart from the save: "settings.ini" in the settings folder,
 // replaced crash-safely as the save is. They change nothing of the game's rules; at
 // their defaults the game looks and sounds as it always has.
 
@@ -18,6 +18,7 @@ struct Preferences {
     bool reduceMotion = false;                           // slides, spins and drifts become instant
     bool music = true;                                   // the background music plays at the sound level
     bool effects = true;                                 // every other sound plays at the sound level
+    bool fullscreen = false;                             // the window opens fullscreen (F11 switches it)
 
     bool operator==(const Preferences&) const = default;
 };

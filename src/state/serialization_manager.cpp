@@ -17,6 +17,7 @@
 #include <tuple>
 #include <vector>
 
+#include "engine/gcc_restrict.hpp"
 #include "engine/platform.hpp"
 #include "state/durable_file.hpp"
 #include "state/playable_ranges.hpp"
@@ -35,7 +36,9 @@ constexpr int kCreationAttempts = 5;
 
 bool CheckPlainName(std::string_view name) {
     if (IsPlainName(name)) return true;
+    BAKEHOUSE_STRING_PREFIX_BEGIN
     engine::Log::Error("\"" + std::string(name) + "\" is not a plain save name; nothing is read or written.");
+    BAKEHOUSE_STRING_PREFIX_END
     return false;
 }
 

@@ -67,8 +67,9 @@ protected:
             wall->Advance(0.1);
             scene->Update();
         }
-        // The autosave is on disk before the trip's own save goes over it.
-        SaveWriter::WaitUntilWritten(60);
+        // The autosave is written off the main thread: it is on disk before the test's own
+        // save follows it.
+        ASSERT_TRUE(SaveWriter::Finish(30));
         ASSERT_TRUE(ApplicationStart::isNotified);
     }
 };

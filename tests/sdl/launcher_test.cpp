@@ -24,6 +24,7 @@
 #include "state/save_codec.hpp"
 #include "state/save_data.hpp"
 #include "state/serialization_manager.hpp"
+#include "support/file_text.hpp"
 #include "support/save_bytes.hpp"
 #include "support/temp_folder.hpp"
 
@@ -68,18 +69,8 @@ pid_t StartLauncher(const std::vector<std::string>& arguments, const fs::path& o
     _exit(127);
 }
 
-std::string TextOf(const fs::path& file) {
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-int Occurrences(const std::string& text, const std::string& part) {
-    int count = 0;
-    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
-    return count;
-}
+using bakehouse::testing::Occurrences;
+using bakehouse::testing::TextOf;
 
 // Every file under the saves folder with its bytes.
 std::vector<std::pair<std::string, std::vector<std::uint8_t>>> SavesFolder(const fs::path& saves) {
@@ -178,6 +169,46 @@ TEST_F(LauncherTest, WithoutAHomeItAsksForADataFolderAndAMissingTmpdirIsNoMatter
     const Outcome noTmp = Launch("SDL_VIDEODRIVER=offscreen TMPDIR='" + (folder / "missing").string() + "'",
                                  "--run-for 0.5 --data-dir '" + (folder / "data").string() + "'", folder);
     EXPECT_EQ(noTmp.status, 0) << noTmp.output;
+}
+
+// A player's files by the XDG base directories: an earlier version's settings.ini and log in
+// the data folder move to their own places at the first start, and only then.
+TEST_F(LauncherTest, SettingsAndTheLogMoveOnceFromTheDataFolderToTheirOwnPlaces) {
+    const fs::path home = folder / "home";
+    const fs::path data = home / ".local/share/bakehouse";
+    fs::create_directories(data);
+    std::ofstream(data / "settings.ini") << "notation = Scientific\n";
+    std::ofstream(data / "bakehouse.log") << "an earlier session\n";
+    const std::string environment =
+        "-u XDG_DATA_HOME -u XDG_CONFIG_HOME -u XDG_STATE_HOME SDL_VIDEODRIVER=offscreen HOME='" + home.string() + "'";
+    const fs::path settings = home / ".config/bakehouse/settings.ini";
+    const fs::path log = home / ".local/state/bakehouse/bakehouse.log";
+
+    for (int start = 1; start <= 2; ++start) {
+        SCOPED_TRACE(start);
+        const Outcome run = Launch(environment, "--run-for 0.5", folder);
+        ASSERT_EQ(run.status, 0) << run.output;
+        EXPECT_EQ(run.output.find("No settings.ini yet"), std::string::npos) << "the moved file is read";
+        EXPECT_NE(run.output.find("cloud folder " + (data / "cloud").string()), std::string::npos) << run.output;
+    }
+    EXPECT_EQ(TextOf(settings), "notation = Scientific\n");
+    const std::string logText = TextOf(log);
+    EXPECT_EQ(logText.rfind("an earlier session\n", 0), 0u) << "the old lines lead the moved log";
+    EXPECT_EQ(Occurrences(logText, "Moved settings.ini from " + (data / "settings.ini").string()), 1) << logText;
+    EXPECT_EQ(Occurrences(logText, "Moved bakehouse.log from "), 1);
+    EXPECT_EQ(Occurrences(logText, "Frames drawn:"), 2) << "both starts log to the moved file";
+    EXPECT_FALSE(fs::exists(data / "settings.ini"));
+    EXPECT_FALSE(fs::exists(data / "bakehouse.log"));
+
+    // --data-dir keeps everything in the folder it names, settings and log too.
+    const fs::path own = folder / "own";
+    fs::create_directories(own);
+    std::ofstream(own / "settings.ini") << "music = off\n";
+    const Outcome run = Launch(environment, "--run-for 0.5 --data-dir '" + own.string() + "'", folder);
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(TextOf(own / "settings.ini"), "music = off\n");
+    EXPECT_NE(TextOf(own / "bakehouse.log").find("Frames drawn:"), std::string::npos);
+    EXPECT_EQ(Occurrences(TextOf(log), "Frames drawn:"), 2) << "nothing went to the player's own log";
 }
 
 // Started from a desktop launcher or a terminal that was closed, the game's stderr is a

@@ -3,13 +3,18 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <algorithm>
+#include <fstream>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/platform.hpp"
 #include "engine/scene.hpp"
 #include "support/fake_clocks.hpp"
+#include "support/temp_folder.hpp"
 
 namespace engine::sdl {
 namespace {
@@ -135,6 +140,47 @@ TEST_F(MixerAudioTest, TheEffectsDeviceClosesOnceTheTapsHaveBeenQuietAWhile) {
     EXPECT_FALSE(output->musicDeviceOpen());
     tap.Play();
     EXPECT_TRUE(output->effectsDeviceOpen()) << "the next tap opens it again";
+}
+
+// A computer without a sound card, as ALSA sees it: a configuration that names no device.
+// The player's log says so in one plain line, and ALSA's own error lines stay out of stderr.
+TEST(NoSoundCardTest, OneLogLineAndNothingFromTheSoundLibrary) {
+    const bakehouse::testing::TempFolder folder;
+    std::ofstream(folder.path() / "asound.conf") << "# no card\n";
+    SDL_setenv("SDL_AUDIODRIVER", "alsa", 1);
+    SDL_setenv("ALSA_CONFIG_PATH", (folder.path() / "asound.conf").c_str(), 1);
+    ASSERT_EQ(SDL_Init(0), 0);
+    const Log::Capture log;
+    FakeEngineClock clock;
+    Scene scene{clock};
+    ::testing::internal::CaptureStderr();
+    std::shared_ptr<MixerAudio> output = OpenMixerAudio(clock);
+    if (!output || std::string(SDL_GetCurrentAudioDriver()) != "alsa") {
+        ::testing::internal::GetCapturedStderr();
+        SDL_Quit();
+        GTEST_SKIP() << "this SDL has no ALSA driver";
+    }
+    scene.UseAudio(output);
+    AudioSource& music = scene.AddRoot("Music").AddComponent<AudioSource>();
+    music.clip = "music";
+    music.loop = true;
+    AudioSource& tap = scene.AddRoot("Tap").AddComponent<AudioSource>();
+    tap.clip = "chime";
+    scene.Begin();
+    output->MakeSounds();
+    music.Play();
+    tap.Play();
+    tap.Play();
+    const std::string stderrText = ::testing::internal::GetCapturedStderr();
+    scene.UseAudio(nullptr);
+    output.reset();
+    SDL_Quit();
+    unsetenv("ALSA_CONFIG_PATH");
+    unsetenv("SDL_AUDIODRIVER");
+
+    EXPECT_EQ(stderrText.find("ALSA lib"), std::string::npos) << stderrText;
+    EXPECT_EQ(log.Count("no sound device; playing silently"), 1);
+    EXPECT_EQ(log.entries().size(), 1u) << "the music and both taps tried once in all";
 }
 
 }  // namespace

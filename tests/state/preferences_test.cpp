@@ -41,18 +41,19 @@ TEST_F(PreferencesTest, AMissingFileGivesTheGameAsItIsAndSaysSo) {
     EXPECT_EQ(defaults.notation, NumberNotation::Standard);
     EXPECT_FALSE(defaults.reduceMotion);
     EXPECT_TRUE(defaults.music && defaults.effects);
+    EXPECT_FALSE(defaults.fullscreen);
 }
 
 TEST_F(PreferencesTest, ChoicesSurviveTheFile) {
-    const Preferences chosen{NumberNotation::Engineering, true, false, true};
+    const Preferences chosen{NumberNotation::Engineering, true, false, true, true};
     ASSERT_TRUE(PreferencesFile::Save(chosen));
     EXPECT_EQ(PreferencesFile::Load(), chosen);
     EXPECT_FALSE(std::filesystem::exists(PreferencesFile::Path().string() + ".tmp"));
 }
 
 TEST_F(PreferencesTest, AHandEditedFileWithCommentsAndSpacesReads) {
-    WriteFile("# mine\r\n\r\n  notation=Scientific  \r\nmusic = off\n");
-    EXPECT_EQ(PreferencesFile::Load(), (Preferences{NumberNotation::Scientific, false, false, true}));
+    WriteFile("# mine\r\n\r\n  notation=Scientific  \r\nmusic = off\nfullscreen= on\n");
+    EXPECT_EQ(PreferencesFile::Load(), (Preferences{NumberNotation::Scientific, false, false, true, true}));
 }
 
 // Each line that is not a setting of the game is skipped on its own: the lines around it

@@ -13,6 +13,7 @@
 #include <string>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "support/child_process.hpp"
 
@@ -53,13 +54,11 @@ private:
     std::unique_ptr<VirtualDisplay> display_;
 };
 
-// The launcher, 540 x 960, on its own data folder.
+// The launcher, 540 x 960, on its own data folder, with any `options` after those.
 class WindowGame {
 public:
-    explicit WindowGame(const std::filesystem::path& data)
-        : data_(data),
-          process_({(std::filesystem::path(BAKEHOUSE_BINARY_DIR) / "bakehouse").string(), "--data-dir", data.string(),
-                    "--window", "540x960"}) {}
+    explicit WindowGame(const std::filesystem::path& data, const std::vector<std::string>& options = {})
+        : data_(data), process_(Arguments(data, options)) {}
 
     // Places the window `left` pixels from the screen's left edge and waits for the game
     // screen; false when either never came.
@@ -98,6 +97,14 @@ public:
     int Stop() { return process_.Stop(); }
 
 private:
+    static std::vector<std::string> Arguments(const std::filesystem::path& data,
+                                              const std::vector<std::string>& options) {
+        std::vector<std::string> arguments{(std::filesystem::path(BAKEHOUSE_BINARY_DIR) / "bakehouse").string(),
+                                           "--data-dir", data.string(), "--window", "540x960"};
+        arguments.insert(arguments.end(), options.begin(), options.end());
+        return arguments;
+    }
+
     std::filesystem::path data_;
     Process process_;
     std::string window_;

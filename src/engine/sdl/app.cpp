@@ -27,6 +27,7 @@
 #include "engine/sdl/pointer_events.hpp"
 #include "engine/sdl/presenter.hpp"
 #include "engine/sdl/quitting.hpp"
+#include "engine/sdl/user_folders.hpp"
 
 namespace engine::sdl {
 namespace {
@@ -82,18 +83,26 @@ bool OpenVideo(bool mayRunOffscreen) {
     return false;
 }
 
-// Empty, with the reason logged, when there is none: a save in a shared folder could be
-// lost or read by another user.
-std::filesystem::path PreferenceFolder() {
-    char* folder = SDL_GetPrefPath("", "bakehouse");
-    if (!folder) {
-        Log::Error(std::string("No per-user folder to keep the save in (") + SDL_GetError() +
-                   "): set HOME, or start the game with --data-dir FOLDER.");
-        return {};
+// All in the folder asked for, or the desktop's own places, with what an earlier version left
+// in the data folder moved to its own. False, with the reason logged, when there are none: a
+// save in a shared folder could be lost or read by another user.
+bool UseFolders(const std::filesystem::path& asked) {
+    if (!asked.empty()) {
+        DataFolder::Set(asked);
+        return true;
     }
-    std::filesystem::path path(folder);
-    SDL_free(folder);
-    return path;
+    std::string error;
+    const std::optional<UserFolders> folders = XdgUserFolders(&SDL_getenv, &error);
+    if (!folders) {
+        Log::Error("No per-user folder to keep the save in (" + error +
+                   "): set HOME, or start the game with --data-dir FOLDER.");
+        return false;
+    }
+    // Moved before the log opens in its own folder, so it goes on in the moved file.
+    const std::vector<Log::Entry> moves = MoveFromOldPlaces(*folders);
+    DataFolder::Set(*folders);
+    for (const Log::Entry& move : moves) Log::Write(move.level, move.line);
+    return true;
 }
 
 // The portrait screen fitted to the display's usable area.
@@ -121,6 +130,7 @@ public:
         SDL_AddEventWatch(&Session::Watch, this);
     }
     ~Session() { SDL_DelEventWatch(&Session::Watch, this); }
+    void TellFullscreenSwitches(std::function<void(bool)> switched) { fullscreenSwitched_ = std::move(switched); }
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
@@ -217,7 +227,7 @@ private:
 
     void Handle(const SDL_Event& event) {
         pointers_.Feed(event, viewport_, scene_.input());
-        HandleWindowKey(window_, event);
+        if (HandleWindowKey(window_, event) && fullscreenSwitched_) fullscreenSwitched_(IsFullscreen(window_));
         FeedBackKey(event, scene_);
         FeedDesktopEvent(event);
         switch (event.type) {
@@ -329,6 +339,7 @@ private:
     bool quit_ = false;
     bool quitHooksRun_ = false;
     FrameTiming timing_;
+    std::function<void(bool)> fullscreenSwitched_;
     long framesDrawn_ = 0;
     std::vector<FrameWork> frameWork_;
     bool recordWakes_ = false;
@@ -355,9 +366,7 @@ int Run(const RunOptions& options) {
         Log::Error(std::string("SDL_ttf did not start: ") + TTF_GetError());
         return 1;
     }
-    const std::filesystem::path dataFolder = options.dataFolder.empty() ? PreferenceFolder() : options.dataFolder;
-    if (dataFolder.empty()) return 1;
-    DataFolder::Set(dataFolder);
+    if (!UseFolders(options.dataFolder)) return 1;
     const std::optional<std::filesystem::path> assets =
         options.assetFolder.empty() ? FindAssetFolder() : options.assetFolder;
     if (!assets) return 1;
@@ -369,7 +378,7 @@ int Run(const RunOptions& options) {
     const int width = options.windowWidth > 0 ? options.windowWidth : fitted.x;
     const int height = options.windowHeight > 0 ? options.windowHeight : fitted.y;
     WindowPtr window(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                                      height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+                                      height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN));
     if (!window) {
         Log::Error(std::string("The game's window did not open: ") + SDL_GetError());
         return 1;
@@ -388,7 +397,10 @@ int Run(const RunOptions& options) {
         if (options.build) options.build(scene);
         Session session(window.get(), *presenter, scene, clock, painter, audio.get());
         if (!options.wakeTimes.empty()) session.RecordWakes();
+        session.TellFullscreenSwitches(options.fullscreenSwitched);
         scene.Begin();
+        // Shown once the scene has begun: the player's settings are read by then.
+        ShowWindow(window.get(), options.fullscreen || (options.fullscreenChosen && options.fullscreenChosen()));
         session.Run(options.runForSeconds);
         if (!options.screenshot.empty() && !session.SaveScreenshot(options.screenshot)) status = 1;
         if (!options.frameTimes.empty() && !session.SaveFrameTimes(options.frameTimes)) status = 1;

@@ -17,13 +17,18 @@ struct RunOptions {
     std::string title = "Bakehouse";
     int windowWidth = 0;                // the window's size in the platform's points;
     int windowHeight = 0;               // 0 for both fits the portrait screen to the display
-    std::filesystem::path dataFolder;   // empty: SDL's per-user preference folder for the game
+    std::filesystem::path dataFolder;   // every file of the game; empty: the desktop's places (user_folders.hpp)
     std::filesystem::path assetFolder;  // the pictures; empty: found from the program's place
     double runForSeconds = 0;           // above 0: quit after that long, as closing the window does
     std::filesystem::path screenshot;   // the last frame as PNG on quit; runs offscreen without a display
     std::filesystem::path frameTimes;   // on quit: when each drawn frame woke and its work in ms (benchmarks)
     std::filesystem::path wakeTimes;    // the same for every wake-up of the loop, drawn or not (benchmarks)
     bool softwareRender = false;        // draw with SDL's software renderer even where a GPU is
+    bool fullscreen = false;            // open fullscreen, whatever the player's choice
+    // The player's fullscreen choice, asked once the scene has begun (the window shows then),
+    // and told each switch by F11 or Alt+Enter so the choice is kept.
+    std::function<bool()> fullscreenChosen;
+    std::function<void(bool)> fullscreenSwitched;
     std::function<void(Scene&)> build;  // fills the scene before it begins
     // After the quit hooks: true while work they began is still on its way (a cloud
     // commit); frames keep running for it a short while before the process ends.

@@ -18,14 +18,23 @@ constexpr float DisplayShare = 0.9f;
 // Window managers scale the icon down for their task bars and switchers.
 constexpr int IconPixels = 128;
 
-void ToggleFullscreen(SDL_Window* window) {
-    const bool fullscreen = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN;
+void SetFullscreen(SDL_Window* window, bool fullscreen) {
     // The desktop's own mode: no mode switch, so the toggle is quick and the display keeps
     // its resolution.
-    SDL_SetWindowFullscreen(window, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
 
 }  // namespace
+
+bool IsFullscreen(SDL_Window* window) { return SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN; }
+
+void ShowWindow(SDL_Window* window, bool fullscreen) {
+    if (fullscreen) {
+        SetFullscreen(window, true);
+        Log::Info("Fullscreen: F11 or Alt+Enter goes back to a window.");
+    }
+    SDL_ShowWindow(window);
+}
 
 SDL_Point FitWindowToDisplay(const SDL_Rect& usable) {
     const float scale = std::min(static_cast<float>(usable.w) * DisplayShare / LogicalWidth,
@@ -49,7 +58,7 @@ bool HandleWindowKey(SDL_Window* window, const SDL_Event& event) {
     const SDL_Keycode key = event.key.keysym.sym;
     const bool alt = event.key.keysym.mod & KMOD_ALT;
     if (key == SDLK_F11 || (alt && (key == SDLK_RETURN || key == SDLK_KP_ENTER))) {
-        ToggleFullscreen(window);
+        SetFullscreen(window, !IsFullscreen(window));
         return true;
     }
     return false;

@@ -18,6 +18,10 @@ SDL_Point FitWindowToDisplay(const SDL_Rect& usable);
 // The window's icon, drawn from the SVG file; a missing icon is logged, not fatal.
 void SetWindowIcon(SDL_Window* window, const std::filesystem::path& svg);
 
+// Shows a window created hidden, fullscreen on the desktop or as it is.
+void ShowWindow(SDL_Window* window, bool fullscreen);
+bool IsFullscreen(SDL_Window* window);
+
 // Toggles fullscreen when the event is F11 or Alt+Enter going down; true when it was.
 bool HandleWindowKey(SDL_Window* window, const SDL_Event& event);
 

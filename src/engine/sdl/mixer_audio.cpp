@@ -2,6 +2,10 @@
 
 #include <SDL.h>
 
+#if defined(__linux__)
+#include <dlfcn.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -44,7 +48,9 @@ std::mutex& openingAndClosing() {
 // thread reads and ends voices, so they change only under the device's lock.
 class Device {
 public:
-    Device(const char* purpose, int bufferSamples) : purpose_(purpose), bufferSamples_(bufferSamples) {}
+    // `failed`: shared by the devices, so that once one cannot open, none tries again.
+    Device(const char* purpose, int bufferSamples, bool& failed)
+        : purpose_(purpose), bufferSamples_(bufferSamples), failed_(failed) {}
     ~Device() {
         Close();
         FinishClosing();
@@ -130,8 +136,11 @@ private:
         id_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
         if (!id_) {
             failed_ = true;
-            Log::Info(std::string("The ") + purpose_ + " cannot play (" + SDL_GetError() +
-                      "); the game goes on without.");
+            const std::string reason = SDL_GetError();
+            if (SDL_GetNumAudioDevices(0) <= 0)
+                Log::Info("no sound device; playing silently");
+            else
+                Log::Info(std::string("The ") + purpose_ + " cannot play (" + reason + "); the game goes on without.");
             return false;
         }
         SDL_PauseAudioDevice(id_, 0);
@@ -169,7 +178,7 @@ private:
     const char* purpose_;
     int bufferSamples_;
     SDL_AudioDeviceID id_ = 0;
-    bool failed_ = false;
+    bool& failed_;
     std::vector<Voice> voices_;
     std::thread closing_;
 };
@@ -286,14 +295,33 @@ private:
     std::map<std::string, std::vector<std::int16_t>> clips_;
     std::vector<Loop> loops_;
     std::set<std::string> unknown_;
-    Device music_{"music", MusicBufferSamples};
-    Device effects_{"sound effects", EffectBufferSamples};
+    bool failed_ = false;  // a device could not open: the game plays silently from then on
+    Device music_{"music", MusicBufferSamples, failed_};
+    Device effects_{"sound effects", EffectBufferSamples, failed_};
     double effectsQuietAt_ = 0;
 };
+
+// ALSA writes its own error lines to stderr (eight of them where there is no sound card)
+// unless it is given a handler; the game logs what SDL reports instead. SDL loads the same
+// library by name, so the handler set here is the one SDL's ALSA calls use.
+#if defined(__linux__)
+void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+#endif
+
+void QuietenAlsa() {
+#if defined(__linux__)
+    using Handler = void (*)(const char* file, int line, const char* function, int error, const char* format, ...);
+    static void* const alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (!alsa) return;
+    if (auto* setHandler = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler")))
+        setHandler(&IgnoreAlsaError);
+#endif
+}
 
 }  // namespace
 
 std::shared_ptr<MixerAudio> OpenMixerAudio(const EngineClock& clock) {
+    QuietenAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Log::Info(std::string("No sound (") + SDL_GetError() + "): the game plays silent.");
         return nullptr;
