@@ -65,8 +65,10 @@ SettingsScreenUI& BuildSettingsCanvas(engine::Scene& scene) {
                  "clipboard or by dropping the file on the window.",
                  top - 8, 84, 17);
     top -= 100;
-    AddWideButton(window, "ExportButton", "Export save", {0, top - 32}, 300, [settings] { settings->OnClick_Export(); },
+    AddWideButton(window, "ExportButton", "Export save", {-115, top - 32}, 220, [settings] { settings->OnClick_Export(); },
                   ui::palette::Dough);
+    AddWideButton(window, "KeptGamesButton", "Kept games", {115, top - 32}, 220,
+                  [settings] { settings->OnClick_KeptGames(); }, ui::palette::Crust);
     top -= 76;
     engine::Button& import = AddWideButton(window, "ImportButton", "Import save", {0, top - 32}, 300,
                                            [settings] { settings->OnClick_Import(); }, ui::palette::Crust);

@@ -9,12 +9,13 @@
 #include "engine/platform.hpp"
 #include "screens/menu_screen_ui_mechanics.hpp"
 #include "screens/settings_screen_ui.hpp"
+#include "services/game_services_client.hpp"
 #include "state/application_start.hpp"
 #include "state/date_time.hpp"
 #include "state/durable_file.hpp"
+#include "state/kept_games.hpp"
 #include "state/player_properties.hpp"
 #include "state/save_codec.hpp"
-#include "state/serialization_manager.hpp"
 
 namespace bakehouse {
 namespace {
@@ -125,29 +126,44 @@ void SettingsScreenUIMechanics::OnDrop(const engine::Desktop::Drop& drop) {
     Offer(ReadSaveFileContent(content.bytes));
 }
 
-void SettingsScreenUIMechanics::Offer(SaveReading reading) {
+void SettingsScreenUIMechanics::OnClick_KeptGames() {
+    waiting_.reset();
+    const fs::path folders[] = {KeptGames::LocalFolder(), GameServices::Client().KeptGamesFolder()};
+    const bool sameFolder = folders[0] == folders[1];
+    const std::vector<fs::path> kept = KeptGames::List(std::span(folders, sameFolder ? 1 : 2));
+    if (kept.empty()) return Show("No game has been replaced, so none is kept.");
+    const std::size_t index = nextKept_++ % kept.size();
+    const std::string what = "Kept game " + std::to_string(index + 1) + " of " + std::to_string(kept.size()) + " (" +
+                             kept[index].filename().string() + ")";
+    const FileContent content = ReadWholeFile(kept[index], kLongestSaveText);
+    if (content.outcome != FileContent::Outcome::Read) {
+        engine::Log::Warning("A kept game cannot be read: " + content.error);
+        return Show(what + " cannot be read.");
+    }
+    SaveReading reading = ReadSaveFileContent(content.bytes);
+    if (!reading.record) return Show(what + " holds no game that can be played.");
+    Offer(std::move(reading), what);
+}
+
+void SettingsScreenUIMechanics::Offer(SaveReading reading, const std::string& what) {
     if (!reading.record) return Show(reading.problem);
     waiting_ = std::move(reading.record);
-    Show("It holds " + Summary(*waiting_) + ". Press Confirm import to play it.");
+    Show(what + " holds " + Summary(*waiting_) + ". Press Confirm import to play it.");
 }
 
 void SettingsScreenUIMechanics::ConfirmImport() {
     std::shared_ptr<SaveData> imported = std::exchange(waiting_, nullptr);
     if (!ApplicationStart::isApplicationStarted || !applicationStart) return Show(kNotLoaded);
-    // The game in play, saved as it stands, is kept before anything changes.
-    std::string error;
-    const auto kept = KeepCopyAside(SerializationManager::SavePath(kSaveName), EncodeSaveData(SaveData::current()),
-                                    "before-import", &error);
-    if (!kept) {
-        engine::Log::Error("The game in play could not be kept before the import: " + error);
-        return Show("Nothing was imported: your game could not be kept first (see the log).");
-    }
-    SaveData::current(imported);
-    applicationStart->TakeIntoPlay();
+    // The game in play is kept before anything changes.
+    const KeptGames::Kept kept = ApplicationStart::PutInPlay(imported, "imported");
+    if (!kept.ok()) return Show("Nothing was imported: your game could not be kept first (see the log).");
     ApplicationStart::SaveNow();
-    engine::Log::Info("A save was imported; the game before it is kept as " + kept->string() + ".");
-    Show("Imported " + Summary(*imported) + ". Your previous game is kept as saves/" + kept->filename().string() +
-         ".");
+    KeptGames::TakeNotice();  // this page says it
+    const std::string previous = kept.path.empty()
+                                     ? "It plays on from your previous game."
+                                     : "Your previous game is kept as saves/replaced/" + kept.path.filename().string() + ".";
+    engine::Log::Info("A save was imported. " + previous);
+    Show("Imported " + Summary(*imported) + ". " + previous);
 }
 
 void SettingsScreenUIMechanics::ForgetWaitingImport() {

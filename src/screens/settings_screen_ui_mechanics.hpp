@@ -4,8 +4,10 @@
 // in "exports/bakehouse-YYYYMMDD-HHMMSS.txt". An import reads a save text from the
 // clipboard, or a save text or save file dropped on the window, shows what it holds and
 // waits for a second press, as prestige does; the confirmed import keeps the game it
-// replaces as "saves/Save.before-import-N.save", takes the new record into play as a load
-// does, and saves it at once. A text or file that does not hold a game changes nothing.
+// replaces among the kept games ("saves/replaced"), takes the new record into play as a
+// load does, and saves it at once. A text or file that does not hold a game changes
+// nothing. "Kept games" offers the games kept when something replaced them, newest first,
+// one more at each press, for the same import.
 
 #include <filesystem>
 #include <memory>
@@ -40,6 +42,8 @@ public:
     void OnClick_Export();
     // First press reads the clipboard; with an import waiting, confirms it.
     void OnClick_Import();
+    // Offers the next kept game, newest first, as an import waiting for its confirmation.
+    void OnClick_KeptGames();
     // A file or text dropped on the window: read, shown on the opened page, waiting.
     void OnDrop(const engine::Desktop::Drop& drop);
 
@@ -47,12 +51,13 @@ public:
     void ForgetWaitingImport();
 
 private:
-    void Offer(SaveReading reading);
+    void Offer(SaveReading reading, const std::string& what = "It");
     void ConfirmImport();
     void Change(void (*change)(Preferences&));
     void Show(const std::string& status);
 
     std::shared_ptr<SaveData> waiting_;
+    std::size_t nextKept_ = 0;  // which kept game the next press offers
 };
 
 }  // namespace bakehouse

@@ -17,15 +17,13 @@
 #include "engine/platform.hpp"
 #include "state/date_time.hpp"
 #include "state/durable_file.hpp"
+#include "state/kept_games.hpp"
 #include "state/playable_ranges.hpp"
-#include "state/serialization_manager.hpp"
 
 namespace bakehouse {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr std::size_t kLargestDescriptionBytes = 64 * 1024;
 
 bool AllDigits(std::string_view text) {
     return std::all_of(text.begin(), text.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
@@ -66,16 +64,10 @@ std::optional<SyncthingStamp> ParseSyncthingMarker(std::string_view marker) {
 // carry a stamp a second or two apart from the save's; it names the same device.
 constexpr std::int64_t kSameConflictSeconds = 10;
 
-// " (conflicted copy 2026-12-24 183000)" as Nextcloud writes it, " (Ann's conflicted copy
-// 2026-12-24)" as Dropbox does.
-bool IsConflictedCopyMarker(std::string_view marker) {
-    return marker.size() > 3 && marker.starts_with(" (") && marker.ends_with(")") &&
-           marker.find("conflicted copy") != std::string_view::npos;
-}
-
 std::string FileName(const std::string& stem, std::string_view extension) { return stem + std::string(extension); }
 
-// One copy of the game: the main saved game (empty marker) or a conflict copy.
+// One copy of the game: the main saved game (empty marker) or a conflict copy. Only the
+// copies still in the running are held in memory, one at a time besides them.
 struct Copy {
     std::string stem;             // of its save: "<name><marker>"
     std::string descriptionStem;  // of its description, which Syncthing may stamp apart
@@ -91,7 +83,8 @@ bool IsRegularFile(const fs::path& path) {
     return ::lstat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
 }
 
-// Reads the copy's save, never opening anything but a regular file (a FIFO would block).
+// Reads the copy's save, never opening anything but a regular file (a FIFO would block),
+// nor reading more than a save can be.
 void ReadCopy(const fs::path& folder, Copy& copy) {
     const fs::path path = folder / FileName(copy.stem, kSavedGameExtension);
     struct stat status {};
@@ -101,7 +94,7 @@ void ReadCopy(const fs::path& folder, Copy& copy) {
         engine::Log::Warning("Game services: " + path.string() + " is not a regular file and takes no part");
         return;
     }
-    copy.save = ReadWholeFile(path, SerializationManager::kLargestSaveBytes);
+    copy.save = ReadWholeFile(path, kLargestSaveBytes);
     std::string error = copy.save.error;
     SaveRepairs repairs;
     if (copy.save.outcome == FileContent::Outcome::Read)
@@ -133,13 +126,17 @@ auto RankOf(const Copy& copy, ConflictResolutionStrategy strategy) {
 
 std::vector<std::uint8_t> TextBytes(const std::string& text) { return {text.begin(), text.end()}; }
 
+std::optional<std::vector<std::uint8_t>> StoredDescription(const fs::path& folder, const Copy& copy) {
+    const fs::path path = folder / FileName(copy.descriptionStem, kDescriptionExtension);
+    if (copy.descriptionStem.empty() || !IsRegularFile(path)) return std::nullopt;
+    FileContent stored = ReadWholeFile(path, kLargestDescriptionBytes);
+    if (stored.outcome != FileContent::Outcome::Read) return std::nullopt;
+    return std::move(stored.bytes);
+}
+
 // The description stored beside the copy, or one written from its save time.
 std::vector<std::uint8_t> DescriptionOf(const fs::path& folder, const Copy& copy) {
-    const fs::path path = folder / FileName(copy.descriptionStem, kDescriptionExtension);
-    if (!copy.descriptionStem.empty() && IsRegularFile(path)) {
-        FileContent stored = ReadWholeFile(path, kLargestDescriptionBytes);
-        if (stored.outcome == FileContent::Outcome::Read) return std::move(stored.bytes);
-    }
+    if (auto stored = StoredDescription(folder, copy)) return std::move(*stored);
     const DateTime savedAt =
         DateTime::UnixEpoch() + std::chrono::duration_cast<DateTime::Ticks>(std::chrono::seconds(copy.record->LastSavedTime));
     return TextBytes("Last save : " + savedAt.ToLocalTime().ToString());
@@ -160,8 +157,9 @@ class Settlement {
 public:
     Settlement(fs::path folder, std::string name) : folder_(std::move(folder)), name_(std::move(name)) {}
 
-    // Moves a copy's files, those that exist, into the conflicts folder, both under the
-    // stem of its save (or of its description, when it has no save).
+    // Moves a copy's files, those that exist, into the conflicts folder as they are, both
+    // under the stem of its save (or of its description, when it has no save): for what
+    // cannot be read, and so cannot be kept by its bytes.
     bool MoveIntoConflicts(const std::string& saveStem, const std::string& descriptionStem) {
         if (!EnsureConflictsFolder()) return false;
         const fs::path destination = FreeStemIn(Conflicts(), saveStem.empty() ? descriptionStem : saveStem);
@@ -179,26 +177,22 @@ public:
         return true;
     }
 
-    // Keeps the main saved game's current files in the conflicts folder, written whole
-    // before the caller replaces them. A save that could not be read at all is moved.
-    bool KeepMainInConflicts(const Copy& main) {
-        if (!main.exists) return true;
-        if (main.save.outcome != FileContent::Outcome::Read) return MoveIntoConflicts(main.stem, main.descriptionStem);
-        if (!EnsureConflictsFolder()) return false;
-        const fs::path destination = FreeStemIn(Conflicts(), main.stem);
-        std::string error;
-        const fs::path description = folder_ / FileName(main.descriptionStem, kDescriptionExtension);
-        if (IsRegularFile(description)) {
-            const FileContent text = ReadWholeFile(description, kLargestDescriptionBytes);
-            if (text.outcome == FileContent::Outcome::Read &&
-                !ReplaceFileDurably(FileName(destination.string(), kDescriptionExtension), text.bytes, &error))
-                return Fail(error);
-        }
-        if (!ReplaceFileDurably(FileName(destination.string(), kSavedGameExtension), main.save.bytes, &error))
-            return Fail(error);
-        engine::Log::Info("Game services: kept the replaced " + FileName(main.stem, kSavedGameExtension) + " in " +
-                          Conflicts().string());
-        return true;
+    // Keeps a copy that lost to `winner` in the conflicts folder, unless the winner played
+    // on from it or the same bytes are kept already.
+    bool KeepInConflicts(const Copy& loser, const Copy& winner, std::string_view why) {
+        if (loser.save.outcome != FileContent::Outcome::Read) return MoveIntoConflicts(loser.stem, loser.descriptionStem);
+        const auto description = StoredDescription(folder_, loser);
+        KeptGames::Game game{loser.save.bytes, loser.record.get(), std::nullopt};
+        if (description) game.description = *description;
+        const KeptGames::Kept kept = KeptGames::Keep(Conflicts(), name_, game, why, winner.record.get());
+        return kept.ok() || Fail(kept.error);
+    }
+
+    // Removes a conflict copy whose game is kept or is the saved game now.
+    void Remove(const Copy& copy) {
+        std::error_code ignored;
+        fs::remove(folder_ / FileName(copy.stem, kSavedGameExtension), ignored);
+        if (!copy.descriptionStem.empty()) fs::remove(folder_ / FileName(copy.descriptionStem, kDescriptionExtension), ignored);
     }
 
     // The winner becomes the saved game: description first, so that a reader (or a sync
@@ -258,12 +252,10 @@ std::optional<std::string> TakeDescriptionOf(const std::string& saveMarker, std:
 
 std::optional<std::string> ConflictCopyMarker(std::string_view fileName, std::string_view name,
                                               std::string_view extension) {
-    if (fileName.size() <= name.size() + extension.size() || !fileName.starts_with(name) ||
-        !fileName.ends_with(extension))
+    if (name.empty() || fileName.size() <= name.size() + extension.size() || !fileName.starts_with(name) ||
+        !fileName.ends_with(extension) || fileName.find(kTemporaryFileMark) != std::string_view::npos)
         return std::nullopt;
-    const std::string_view marker = fileName.substr(name.size(), fileName.size() - name.size() - extension.size());
-    if (!ParseSyncthingMarker(marker) && !IsConflictedCopyMarker(marker)) return std::nullopt;
-    return std::string(marker);
+    return std::string(fileName.substr(name.size(), fileName.size() - name.size() - extension.size()));
 }
 
 void ResolveConflictCopies(const fs::path& folder, const std::string& name, ConflictResolutionStrategy strategy) {
@@ -286,32 +278,41 @@ void ResolveConflictCopies(const fs::path& folder, const std::string& name, Conf
     // The same order on every computer, whatever order the folder lists in.
     std::sort(saveMarkers.begin(), saveMarkers.end());
     std::sort(descriptionMarkers.begin(), descriptionMarkers.end());
-
-    std::vector<Copy> copies;
-    copies.push_back(Copy{.stem = name, .descriptionStem = name, .isMain = true});
+    std::vector<std::pair<std::string, std::string>> stems;  // of each copy's save and description
     for (const std::string& marker : saveMarkers) {
         const auto described = TakeDescriptionOf(marker, descriptionMarkers);
-        copies.push_back(Copy{.stem = name + marker, .descriptionStem = described ? name + *described : ""});
-    }
-    const Copy* winner = nullptr;
-    for (Copy& copy : copies) {
-        ReadCopy(folder, copy);
-        if (copy.record && !copy.damaged && (!winner || RankOf(copy, strategy) > RankOf(*winner, strategy)))
-            winner = &copy;
+        stems.emplace_back(name + marker, described ? name + *described : "");
     }
     Settlement settlement(folder, name);
     // Descriptions without a save copy have nothing to follow.
     for (const std::string& marker : descriptionMarkers) settlement.MoveIntoConflicts("", name + marker);
-    if (!winner || copies.size() == 1) return;
-    engine::Log::Info("Game services: of the copies of \"" + name + "\", " +
-                      FileName(winner->stem, kSavedGameExtension) + " has the game kept (play time " +
-                      std::to_string(winner->record->playTimeLocal) + " s)");
 
-    if (!winner->isMain && !(settlement.KeepMainInConflicts(copies.front()) && settlement.Install(*winner))) return;
-    // The winning copy goes too, though its game is the saved game now: the next commit
-    // may well replace that with the game in play, and the copy is then all that is left.
-    for (const Copy& copy : copies)
-        if (!copy.isMain && copy.record) settlement.MoveIntoConflicts(copy.stem, copy.descriptionStem);
+    Copy main{.stem = name, .descriptionStem = name, .isMain = true};
+    ReadCopy(folder, main);
+    // The game in the lead so far; the main saved game stays held until the end, as it is
+    // kept only once a copy has replaced it.
+    std::optional<Copy> leader;
+    if (main.record && !main.damaged) leader = main;
+    for (const auto& [saveStem, descriptionStem] : stems) {
+        Copy copy{.stem = saveStem, .descriptionStem = descriptionStem};
+        ReadCopy(folder, copy);
+        if (!copy.record) continue;
+        if (!copy.damaged && (!leader || RankOf(copy, strategy) > RankOf(*leader, strategy))) {
+            std::optional<Copy> overtaken = std::exchange(leader, std::move(copy));
+            if (overtaken && !overtaken->isMain && settlement.KeepInConflicts(*overtaken, *leader, "conflict-copy"))
+                settlement.Remove(*overtaken);
+        } else if (leader && settlement.KeepInConflicts(copy, *leader, "conflict-copy")) {
+            settlement.Remove(copy);
+        }
+    }
+    if (!leader || stems.empty()) return;
+    engine::Log::Info("Game services: of the copies of \"" + name + "\", " + FileName(leader->stem, kSavedGameExtension) +
+                      " holds the longest game (play time " + std::to_string(leader->record->playTimeLocal) +
+                      " s) and is the saved game from now on");
+    if (leader->isMain) return;
+    // The saved game it replaces is kept first; the winning copy goes once it is installed.
+    if (main.exists && !settlement.KeepInConflicts(main, *leader, "replaced-by-copy")) return;
+    if (settlement.Install(*leader)) settlement.Remove(*leader);
 }
 
 }  // namespace bakehouse

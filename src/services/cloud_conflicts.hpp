@@ -3,11 +3,13 @@
 // changed it while apart: Syncthing's "Dunkary.sync-conflict-20261224-183000-ABCDEFG.save",
 // Nextcloud's "Dunkary (conflicted copy 2026-12-24 183000).save", Dropbox's
 // "Dunkary (Ann's conflicted copy 2026-12-24).save", each with its description beside it
-// under the same pattern. Opening the saved game settles them: the winning game becomes
-// the saved game, and every copy, with the saved game it replaced, moves into the
-// "conflicts" folder inside the cloud folder, where the player can still find it. Nothing
-// is deleted.
+// under the same pattern, in whatever language the tool wrote it ("Dunkary (Konfliktkopie
+// von ...).save"). Opening the saved game settles them: the winning game becomes the saved
+// game, and every other game, the saved game it replaced included, is kept in the
+// "conflicts" folder inside the cloud folder (KeptGames), where the player can still find
+// it; copies are read one at a time, and identical ones are kept once.
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -22,9 +24,12 @@ inline constexpr std::string_view kSavedGameExtension = ".save";
 inline constexpr std::string_view kDescriptionExtension = ".description";
 // Inside the cloud folder: the copies that lost.
 inline constexpr std::string_view kConflictsFolder = "conflicts";
+inline constexpr std::size_t kLargestDescriptionBytes = 64 * 1024;
 
-// When `fileName` is a sync tool's conflict copy of "<name><extension>", what the tool put
-// between the two (".sync-conflict-20261224-183000-ABCDEFG", " (conflicted copy ...)").
+// When `fileName` may be a sync tool's conflict copy of "<name><extension>" (it begins
+// with the name and ends with the extension, is not that file itself and is no temporary
+// file of the game), what the tool put between the two (".sync-conflict-20261224-183000-
+// ABCDEFG", " (conflicted copy ...)", " (Konfliktkopie von ...)").
 std::optional<std::string> ConflictCopyMarker(std::string_view fileName, std::string_view name,
                                               std::string_view extension);
 

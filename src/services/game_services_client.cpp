@@ -4,13 +4,12 @@
 
 #include "engine/platform.hpp"
 #include "services/local_game_services_client.hpp"
-#include "state/durable_file.hpp"
 
 namespace bakehouse {
 
-bool GameServicesClient::KeepAside(const std::string& name, std::span<const std::uint8_t> bytes, std::string* error) {
-    return KeepCopyAside(engine::DataFolder::Path() / "saves" / (name + ".save"), bytes, "cloud-damaged", error)
-        .has_value();
+KeptGames::Kept GameServicesClient::KeepAside(const std::string& name, const KeptGames::Game& game, std::string_view why,
+                                              const SaveData* replacement) {
+    return KeptGames::Keep(KeptGamesFolder(), name, game, why, replacement);
 }
 
 }  // namespace bakehouse

@@ -4,11 +4,15 @@
 // scheduler, after the request call has returned, never inside it.
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <span>
+#include <string_view>
 #include <string>
 #include <vector>
+
+#include "state/kept_games.hpp"
 
 namespace bakehouse {
 
@@ -62,10 +66,13 @@ public:
     virtual void ReadBinaryData(const SavedGameHandle& game, ReadCallback done) = 0;
     virtual void CommitUpdate(const SavedGameHandle& game, const SavedGameUpdate& update,
                               std::vector<std::uint8_t> bytes, CommitCallback done) = 0;
-    // Keeps the bytes of a saved game that the game will not use (it had to be repaired)
-    // before the next commit replaces them: by default in the local saves folder, as
-    // "<name>.cloud-damaged-<n>.save". False, with `error` saying why, when they could not be kept.
-    virtual bool KeepAside(const std::string& name, std::span<const std::uint8_t> bytes, std::string* error);
+    // Keeps a copy of saved game `name` before `replacement` (null when unknown) takes its
+    // place, as KeptGames::Keep does: by default among the local kept games. A saved game
+    // that is not kept must not be replaced.
+    // Where KeepAside keeps the cloud's games.
+    virtual std::filesystem::path KeptGamesFolder() const { return KeptGames::LocalFolder(); }
+    virtual KeptGames::Kept KeepAside(const std::string& name, const KeptGames::Game& game, std::string_view why,
+                                      const SaveData* replacement);
 };
 
 namespace GameServices {

@@ -46,6 +46,36 @@ bool FolderIsUsable(const fs::path& folder, std::string* reason) {
 
 std::vector<std::uint8_t> TextBytes(const std::string& text) { return {text.begin(), text.end()}; }
 
+bool MoveIntoConflicts(const fs::path& path, const std::string& name) {
+    const fs::path conflicts = path.parent_path() / kConflictsFolder;
+    std::error_code error;
+    fs::create_directories(conflicts, error);
+    for (int number = 1; !error && number <= 1000; ++number) {
+        const fs::path aside = conflicts / (name + ".not-a-save-" + std::to_string(number) + std::string(kSavedGameExtension));
+        if (fs::exists(fs::symlink_status(aside, error))) continue;
+        fs::rename(path, aside, error);
+        if (error) break;
+        engine::Log::Warning("Game services: moved " + path.string() + " to " + aside.string());
+        return true;
+    }
+    engine::Log::Error("Game services: cannot move " + path.string() + " out of the way" +
+                       (error ? ": " + error.message() : ""));
+    return false;
+}
+
+// Longer than any write takes: a younger temporary file may be another running copy's.
+constexpr int kStaleTemporarySeconds = 60;
+
+// What killed writes of this game left in the cloud folder; a sync tool's own files stay.
+void RemoveStaleTemporariesOf(const fs::path& cloud) {
+    int removed = 0;
+    for (const fs::path& folder : {cloud, cloud / kConflictsFolder})
+        removed += RemoveOwnStaleTemporaries(folder, kStaleTemporarySeconds);
+    if (removed > 0)
+        engine::Log::Info("Game services: removed " + std::to_string(removed) +
+                          " temporary files of cloud saves that never finished.");
+}
+
 }  // namespace
 
 LocalGameServicesClient::LocalGameServicesClient(fs::path cloudFolder)
@@ -71,6 +101,7 @@ void LocalGameServicesClient::Authenticate(SignInKind kind, AuthenticateCallback
     } else {
         success = true;
         if (kind == SignInKind::ByPlayer) fs::remove(SignedOutMarker(), ignored);
+        RemoveStaleTemporariesOf(CloudFolder());
         session_->Debug("signed in");
     }
     PostToMainThread([session = session_, done = std::move(done), success] {
@@ -107,7 +138,7 @@ void LocalGameServicesClient::OpenWithAutomaticConflictResolution(const std::str
         ResolveConflictCopies(CloudFolder(), name, strategy);
         std::string description;
         const FileContent stored =
-            ReadWholeFile(CloudFolder() / (name + std::string(kDescriptionExtension)), 64 * 1024);
+            ReadWholeFile(CloudFolder() / (name + std::string(kDescriptionExtension)), kLargestDescriptionBytes);
         if (stored.outcome == FileContent::Outcome::Read) description.assign(stored.bytes.begin(), stored.bytes.end());
         game = std::make_shared<SavedGame>(SavedGame{name, std::move(description)});
     }
@@ -123,11 +154,15 @@ void LocalGameServicesClient::ReadBinaryData(const SavedGameHandle& game, ReadCa
     if (!game) {
         status = RequestStatus::BadInputError;
     } else if (session_->authenticated) {
-        FileContent stored = ReadWholeFile(CloudFolder() / (game->name + std::string(kSavedGameExtension)),
-                                           SerializationManager::kLargestSaveBytes);
-        const bool unusable = stored.outcome == FileContent::Outcome::Failed || stored.outcome == FileContent::Outcome::Refused;
-        status = unusable ? RequestStatus::InternalError : RequestStatus::Success;
-        if (status != RequestStatus::Success) engine::Log::Warning("Game services: " + stored.error);
+        const fs::path path = CloudFolder() / (game->name + std::string(kSavedGameExtension));
+        FileContent stored = ReadWholeFile(path, SerializationManager::kLargestSaveBytes);
+        status = stored.outcome == FileContent::Outcome::Failed ? RequestStatus::InternalError : RequestStatus::Success;
+        if (stored.outcome == FileContent::Outcome::Failed || stored.outcome == FileContent::Outcome::Refused)
+            engine::Log::Warning("Game services: " + stored.error);
+        // What no save can be (a FIFO, a folder, a file far too large) goes into conflicts
+        // unread, as it is, and the saved game reads as never committed.
+        if (stored.outcome == FileContent::Outcome::Refused && !MoveIntoConflicts(path, game->name))
+            status = RequestStatus::InternalError;
         bytes = std::move(stored.bytes);
     }
     PostToMainThread([done = std::move(done), status, bytes = std::move(bytes)]() mutable {
@@ -180,13 +215,22 @@ void LocalGameServicesClient::CommitUpdate(const SavedGameHandle& game, const Sa
     });
 }
 
-bool LocalGameServicesClient::KeepAside(const std::string& name, std::span<const std::uint8_t> bytes,
-                                         std::string* error) {
+fs::path LocalGameServicesClient::KeptGamesFolder() const { return CloudFolder() / kConflictsFolder; }
+
+KeptGames::Kept LocalGameServicesClient::KeepAside(const std::string& name, const KeptGames::Game& game,
+                                                   std::string_view why, const SaveData* replacement) {
     if (!IsPlainName(name)) {
-        if (error) *error = "\"" + name + "\" is not a plain name";
-        return false;
+        KeptGames::Kept refused;
+        refused.error = "\"" + name + "\" is not a plain name";
+        return refused;
     }
-    return KeepCopyAside(CloudFolder() / (name + std::string(kSavedGameExtension)), bytes, "damaged", error).has_value();
+    KeptGames::Game described = game;
+    FileContent stored;
+    if (!described.description) {
+        stored = ReadWholeFile(CloudFolder() / (name + std::string(kDescriptionExtension)), kLargestDescriptionBytes);
+        if (stored.outcome == FileContent::Outcome::Read) described.description = stored.bytes;
+    }
+    return KeptGames::Keep(KeptGamesFolder(), name, described, why, replacement);
 }
 
 }  // namespace bakehouse

@@ -3,7 +3,8 @@
 // folder ("cloud" beside "saves" in the data folder, unless the launcher names another,
 // such as one a sync tool mirrors), replaced crash-safely on every commit, with its
 // description in a text file beside it. Signing in succeeds when that folder can be
-// used; a sign-out is remembered in the data folder until the player signs in again.
+// used, and clears the stale temporary files that killed writes left there; a sign-out is
+// remembered in the data folder until the player signs in again.
 
 #include <filesystem>
 #include <memory>
@@ -26,8 +27,11 @@ public:
     void ReadBinaryData(const SavedGameHandle& game, ReadCallback done) override;
     void CommitUpdate(const SavedGameHandle& game, const SavedGameUpdate& update, std::vector<std::uint8_t> bytes,
                       CommitCallback done) override;
-    // Beside the saved game in the cloud folder, as "<name>.damaged-<n>.save".
-    bool KeepAside(const std::string& name, std::span<const std::uint8_t> bytes, std::string* error) override;
+    // The cloud folder's "conflicts".
+    std::filesystem::path KeptGamesFolder() const override;
+    // There, with the saved game's description when it has none.
+    KeptGames::Kept KeepAside(const std::string& name, const KeptGames::Game& game, std::string_view why,
+                              const SaveData* replacement) override;
 
     std::filesystem::path CloudFolder() const;
 

@@ -24,7 +24,10 @@ public:
     StatusListener onSave;
     StatusListener onLoad;
 
-    // Commits the record as it stands when the saved game has opened.
+    // Commits the record as it stands once the saved game has opened and been read. When
+    // another device wrote the saved game since this run last read or wrote it, the longer
+    // game wins: a longer cloud game is put in play instead of committing (the game in play
+    // kept first), a shorter one is kept in the cloud's kept games before the commit.
     void SaveToCloud(ErrorCallback errorCallback = {});
     // Puts the cloud copy in force if it holds a record; in every case the start-up's
     // cloud step is over afterwards, and then `done` runs.
@@ -43,12 +46,16 @@ public:
     // The record of the last cloud load as it was read, before play went on changing the
     // record in force; null when that load brought none.
     static const SaveData* CloudRecordAsRead();
+    // Forgets which cloud copy this run last read or wrote, so that the next commit treats
+    // the copy there as another device's game: when the local game won over it.
+    static void ForgetCloudCopy();
 
 private:
     using OpenResponse = void (SaveManager::*)(RequestStatus, const SavedGameHandle&);
     // Opens the cloud save and hands the answer to `response` while this manager lives.
     void OpenCloudSaveThen(OpenResponse response, ErrorCallback errorCallback);
     void OnSaveResponse(RequestStatus status, const SavedGameHandle& game);
+    void CommitOver(const SavedGameHandle& game, const std::vector<std::uint8_t>& stored);
     void SaveCallback(RequestStatus status);
     void OnLoadResponse(RequestStatus status, const SavedGameHandle& game);
     void LoadCallback(RequestStatus status, const std::vector<std::uint8_t>& data);

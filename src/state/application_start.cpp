@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "economy/ad_manager.hpp"
 #include "economy/offline_screen_ui.hpp"
@@ -68,6 +69,12 @@ void TellWhyUnsaved() {
 }
 
 bool IsAuthenticated() { return GameServices::Client().IsAuthenticated(); }
+
+// Once the game shows, the banner says when a game was replaced and where the other went.
+void TellOfKeptGames() {
+    if (!ApplicationStart::isApplicationStarted) return;
+    if (std::string notice = KeptGames::TakeNotice(); !notice.empty()) ShowNotificationBanner(std::move(notice), false);
+}
 
 void ReadLocalSave() { SaveData::current(SerializationManager::Load(kSaveName)); }
 
@@ -186,12 +193,28 @@ void ApplicationStart::ReadCloudCopyDuringPlay() {
 
 void ApplicationStart::KeepLongerPlay(const std::shared_ptr<SaveData>& inPlay) {
     cloudCopy = CloudCopy::InStep;
+    std::shared_ptr<SaveData> cloud = SaveData::currentRecord();
+    SaveData::current(inPlay);
     if (!CloudCopyWins(*inPlay)) {
-        SaveData::current(inPlay);
+        // The cloud copy is the other game now: the next commit keeps it before replacing it.
+        SaveManager::ForgetCloudCopy();
         return;
     }
     engine::Log::Info("The cloud copy has more play time than the game in play; it is played on from here.");
-    TakeIntoPlay();
+    PutInPlay(cloud, "cloud-longer-at-sign-in");
+}
+
+KeptGames::Kept ApplicationStart::PutInPlay(std::shared_ptr<SaveData> record, std::string_view why) {
+    KeptGames::Kept kept = KeptGames::KeepLocal(SaveData::current(), why, record.get());
+    if (!kept.ok()) {
+        engine::Log::Error("The game in play could not be kept; it stays in play.");
+        SaveManager::ForgetCloudCopy();
+        return kept;
+    }
+    SaveData::current(std::move(record));
+    engine::Scene* scene = engine::Scene::Active();
+    if (auto* start = scene ? scene->FindObjectOfType<ApplicationStart>() : nullptr) start->TakeIntoPlay();
+    return kept;
 }
 
 void ApplicationStart::TakeIntoPlay() {
@@ -242,8 +265,17 @@ engine::Routine ApplicationStart::CompareSaveFiles(SaveData localAsRead, std::sh
     while (!isFileCompareReady) {
         if (isCloudFileReady) {
             // A cloud copy that held a record is in force by now; when the local save wins,
-            // its record, kept since it was read, is put back in force.
-            if (!CloudCopyWins(localAsRead)) SaveData::current(localRecord);
+            // its record, kept since it was read, is put back in force, and the cloud copy
+            // becomes the other game that the next commit keeps before replacing it. When the
+            // cloud copy wins, the local game is kept first.
+            if (!CloudCopyWins(localAsRead)) {
+                SaveData::current(localRecord);
+                SaveManager::ForgetCloudCopy();
+            } else if (!KeptGames::KeepLocal(localAsRead, "cloud-longer", SaveManager::CloudRecordAsRead()).ok()) {
+                engine::Log::Error("The local game could not be kept; it stays in play.");
+                SaveData::current(localRecord);
+                SaveManager::ForgetCloudCopy();
+            }
             cloudCopy = CloudCopy::InStep;
             isFileCompareReady = true;
         }
@@ -293,6 +325,7 @@ engine::Routine ApplicationStart::InitializeNotifications() {
                 eventScreenUIMechanics->UpdateLogin();
             }
             isNotified = true;
+            TellOfKeptGames();
         }
         co_await engine::Wait{kPollSeconds};
     }
@@ -301,6 +334,7 @@ engine::Routine ApplicationStart::InitializeNotifications() {
 
 engine::Routine ApplicationStart::AutoSave() {
     for (;;) {
+        TellOfKeptGames();
         SaveNow();
         co_await engine::Wait{kAutoSaveSeconds};
     }

@@ -11,9 +11,11 @@
 // by the routines that must wait for it.
 
 #include <memory>
+#include <string_view>
 
 #include "engine/object.hpp"
 #include "engine/routine.hpp"
+#include "state/kept_games.hpp"
 #include "state/save_data.hpp"
 
 namespace bakehouse {
@@ -74,6 +76,9 @@ public:
     // A record put in force during play takes the default tables, as at start-up; the
     // rows built then show it from their next refresh.
     void TakeIntoPlay();
+    // Puts `record` in play in place of the game in play, which is kept first (saves/replaced,
+    // for the reason `why`); when it cannot be kept, nothing changes.
+    static KeptGames::Kept PutInPlay(std::shared_ptr<SaveData> record, std::string_view why);
 
     void Start() override;
     void OnApplicationQuit() override;

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <system_error>
 #include <utility>
 
@@ -105,8 +106,8 @@ bool WriteAll(int fd, std::span<const std::uint8_t> bytes, int* errorNumber) {
     return true;
 }
 
-// Marks the temporary names: ".syncthing.<file>.bakehouse.tmp-<process>-<write>".
-constexpr std::string_view kTemporaryMark = ".tmp-";
+constexpr std::string_view kTemporaryPrefix = ".syncthing.";
+constexpr std::string_view kTemporaryOwner = ".bakehouse";
 
 // Every write of every running copy has a name of its own, so one copy's write can never
 // truncate or rename another's half-written file. It is also a name sync tools leave alone: Syncthing never scans a name that begins ".syncthing.", so a
@@ -114,7 +115,8 @@ constexpr std::string_view kTemporaryMark = ".tmp-";
 // it apart from the name Syncthing itself writes this file under.
 fs::path TemporaryNameFor(const fs::path& path) {
     static std::atomic<unsigned long> writes{0};
-    return FolderOf(path) / (".syncthing." + path.filename().string() + ".bakehouse" + std::string(kTemporaryMark) +
+    return FolderOf(path) / (std::string(kTemporaryPrefix) + path.filename().string() + std::string(kTemporaryOwner) +
+                             std::string(kTemporaryFileMark) +
                              std::to_string(::getpid()) + "-" + std::to_string(++writes));
 }
 
@@ -294,12 +296,33 @@ int RemoveStaleTemporaries(const fs::path& folder) {
     for (const auto& entry : fs::directory_iterator(folder, code)) {
         const std::string name = entry.path().filename().string();
         // Ours ("<file>.tmp-<process>-<write>"), and the one shared name of older builds.
-        const bool temporary = name.find(kTemporaryMark) != std::string::npos ||
+        const bool temporary = name.find(kTemporaryFileMark) != std::string::npos ||
                                (name.size() > 4 && name.compare(name.size() - 4, 4, ".tmp") == 0);
         if (!temporary) continue;
         // Files and links only: anything else at such a name is not ours to remove.
         struct stat status {};
         if (::lstat(entry.path().c_str(), &status) != 0 || !(S_ISREG(status.st_mode) || S_ISLNK(status.st_mode)))
+            continue;
+        if (::unlink(entry.path().c_str()) == 0) ++removed;
+    }
+    return removed;
+}
+
+}  // namespace bakehouse
+
+namespace bakehouse {
+
+int RemoveOwnStaleTemporaries(const fs::path& folder, int minimumAgeSeconds) {
+    const std::string ownMark = std::string(kTemporaryOwner) + std::string(kTemporaryFileMark);
+    const std::time_t now = std::time(nullptr);
+    std::error_code code;
+    int removed = 0;
+    for (const auto& entry : fs::directory_iterator(folder, code)) {
+        const std::string name = entry.path().filename().string();
+        if (!name.starts_with(kTemporaryPrefix) || name.find(ownMark) == std::string::npos) continue;
+        struct stat status {};
+        if (::lstat(entry.path().c_str(), &status) != 0 || !S_ISREG(status.st_mode) ||
+            now - status.st_mtime < minimumAgeSeconds)
             continue;
         if (::unlink(entry.path().c_str()) == 0) ++removed;
     }

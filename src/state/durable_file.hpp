@@ -21,6 +21,9 @@ namespace bakehouse {
 // separators, no "..", no control characters.
 bool IsPlainName(std::string_view name);
 
+// In the name of every temporary file a write makes (".syncthing.<file>.bakehouse.tmp-<process>-<write>").
+inline constexpr std::string_view kTemporaryFileMark = ".tmp-";
+
 // Replaces the content of `path`, creating its folder when missing. Each write goes
 // through a temporary file of its own name, so writers never share one. On failure the
 // old content is untouched, the temporary file is removed, and `error` says why.
@@ -85,5 +88,10 @@ std::optional<std::filesystem::path> KeepCopyAside(const std::filesystem::path& 
 // finished (a kill, a crash, a power cut); answers how many. Only for a folder this
 // process owns: another running writer's temporary file would go too.
 int RemoveStaleTemporaries(const std::filesystem::path& folder);
+
+// For a folder that other copies of the game may write into at the same time (the cloud
+// folder): removes only this game's own temporary files, and only those untouched for
+// `minimumAgeSeconds`, longer than any write takes.
+int RemoveOwnStaleTemporaries(const std::filesystem::path& folder, int minimumAgeSeconds);
 
 }  // namespace bakehouse

@@ -20,6 +20,7 @@
 #include "engine/gcc_restrict.hpp"
 #include "engine/platform.hpp"
 #include "state/durable_file.hpp"
+#include "state/kept_games.hpp"
 #include "state/playable_ranges.hpp"
 #include "state/player_properties.hpp"
 #include "state/save_codec.hpp"
@@ -339,13 +340,24 @@ void KeepAside(const fs::path& file, Unusable reason, const std::string& why) {
         engine::Log::Error(what + " (" + why + ") and cannot be kept aside: " + error);
 }
 
-void CopyDamagedAside(const fs::path& file, std::span<const std::uint8_t> bytes, const SaveRepairs& repairs) {
-    std::string error;
-    const std::string what = "The save " + file.string() + " had to be repaired (" + repairs.Describe() + ")";
-    if (const auto aside = KeepCopyAside(file, bytes, "damaged", &error))
-        engine::Log::Error(what + "; it is kept as " + aside->string() + ".");
+void KeepDamaged(std::string_view saveName, std::span<const std::uint8_t> bytes, const SaveRepairs& repairs) {
+    const std::string what = "The save " + SavePath(saveName).string() + " had to be repaired (" + repairs.Describe() + ")";
+    const KeptGames::Kept kept =
+        KeptGames::Keep(KeptGames::LocalFolder(), saveName, {bytes, nullptr, std::nullopt}, "damaged", nullptr);
+    if (kept.ok())
+        engine::Log::Error(what + "; it is kept as " + kept.path.string() + ".");
     else
-        engine::Log::Error(what + " and could not be kept aside: " + error);
+        engine::Log::Error(what + " and could not be kept aside: " + kept.error);
+}
+
+// A save that another build wrote (an older layout, or .NET's) is rewritten in this build's
+// layout by the next save: its own bytes are kept first.
+void KeepOtherLayout(std::string_view saveName, std::span<const std::uint8_t> bytes, const SaveData& record) {
+    if (std::ranges::equal(EncodeSaveData(record), bytes)) return;
+    const KeptGames::Kept kept =
+        KeptGames::Keep(KeptGames::LocalFolder(), saveName, {bytes, &record, std::nullopt}, "other-build", nullptr);
+    if (kept.outcome == KeptGames::Kept::Outcome::Written)
+        engine::Log::Info("The save was written by another build; its bytes are kept as " + kept.path.string() + ".");
 }
 
 // After the save could not be used as it stands: the newest good backup, else
@@ -453,9 +465,10 @@ std::shared_ptr<SaveData> Load(std::string_view path) {
         if (!repairs.corrected.empty())
             engine::Log::Warning("The save " + file.string() + " held values no play makes, now in range (" +
                                  repairs.Describe() + ").");
+        if (owner) KeepOtherLayout(path, content.bytes, *record);
         return record;
     }
-    if (owner) CopyDamagedAside(file, content.bytes, repairs);
+    if (owner) KeepDamaged(path, content.bytes, repairs);
     return Recover(path, std::move(record), owner);
 }
 

@@ -11,11 +11,13 @@
 #include "services/sign_in_screen_ui.hpp"
 #include "state/application_start.hpp"
 #include "state/durable_file.hpp"
+#include "state/kept_games.hpp"
 #include "state/save_codec.hpp"
 #include "state/serialization_manager.hpp"
 #include "support/fake_game_services_client.hpp"
 #include "support/game_services_scene.hpp"
 #include "support/sample_record.hpp"
+#include "support/save_bytes.hpp"
 #include "support/tap.hpp"
 
 namespace bakehouse {
@@ -121,6 +123,12 @@ TEST_F(CloudSaveGameTest, ASignInDuringPlayKeepsTheLongerGameFromTheCloud) {
     ASSERT_GE(client->Count(RequestKind::Commit), 1);
     EXPECT_EQ(CloudRecord()->NumberOfShare, 2);
     EXPECT_EQ(SerializationManager::Load("Save")->NumberOfShare, 2);
+    // The game it replaced is kept, and the banner says where, once.
+    const auto kept = KeptGames::List(KeptGames::LocalFolder());
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(testing::ReadSave(kept.front())->NumberOfShare, 1);
+    EXPECT_EQ(On<engine::Text>("AchievementText").text, "A game was replaced; the other is kept in saves/replaced.");
+    EXPECT_EQ(KeptGames::TakeNotice(), "");
 }
 
 TEST_F(CloudSaveGameTest, ASignInDuringPlayKeepsTheLongerGameInPlayAndThenCommitsIt) {
@@ -139,6 +147,10 @@ TEST_F(CloudSaveGameTest, ASignInDuringPlayKeepsTheLongerGameInPlayAndThenCommit
     Run(5);
     ASSERT_EQ(client->Count(RequestKind::Commit), 1);
     EXPECT_EQ(CloudRecord()->NumberOfShare, 70);
+    // The cloud's shorter game it replaced is kept first.
+    const auto kept = KeptGames::List(client->KeptGamesFolder());
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(testing::ReadSave(kept.front())->NumberOfShare, 2);
 }
 
 TEST_F(CloudSaveGameTest, CatalogueEntriesSharedByADamagedSaveAreMergedAsCopies) {

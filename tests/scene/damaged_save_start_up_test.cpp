@@ -12,9 +12,11 @@
 #include "state/application_start.hpp"
 #include "state/save_codec.hpp"
 #include "state/save_data.hpp"
+#include "state/kept_games.hpp"
 #include "state/serialization_manager.hpp"
 #include "support/save_bytes.hpp"
 #include "support/scene_fixture.hpp"
+#include "support/kept_games.hpp"
 
 namespace bakehouse {
 namespace {
@@ -80,7 +82,9 @@ TEST_F(DamagedSaveStartUpTest, AFlippedBitInAMemberNameKeepsTheFileAsideBeforeAn
     testing::WriteBytes(saves / "Save.save", bytes);
     StartGame();
     Run(6);  // past an autosave
-    EXPECT_EQ(testing::FileBytes(saves / "Save.damaged-1.save"), bytes);
+    const auto kept = KeptGames::List(saves / "replaced");
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(testing::FileBytes(kept.front()), bytes);
     EXPECT_TRUE(Logged("the unknown member \"CookieDoughCounu\" of SaveData"));
     EXPECT_GE(SaveData::current().CookieCount, 4.5e9) << "what the file held is played on";
     EXPECT_EQ(SaveData::current().Level, 38);
@@ -94,7 +98,7 @@ TEST_F(DamagedSaveStartUpTest, ADamagedSaveGivesWayToTheNewestGoodBackup) {
     StartGame();
     EXPECT_GE(SaveData::current().CookieCount, 4.5e9) << "the backup's cookies, not a new game's";
     EXPECT_TRUE(Logged("The game goes on from the backup"));
-    EXPECT_TRUE(fs::exists(saves / "Save.damaged-1.save"));
+    EXPECT_EQ(testing::KeptReasons(saves / "replaced"), std::vector<std::string>{"damaged"});
 }
 
 // A Level of -9.43e131 made the level-up fire on every pass, the bar show 0/0 and the
@@ -152,7 +156,9 @@ TEST_P(DamagedCloudCopy, NeverReplacesAReadableLocalSaveAndIsKeptAside) {
     ASSERT_TRUE(GameServices::Client().IsAuthenticated());
     Run(6);  // past an autosave, which commits the local record to the cloud
     EXPECT_GE(SaveData::current().CookieCount, 4.5e9) << "the local record is in force";
-    EXPECT_EQ(testing::FileBytes(cloud.path() / "Dunkary.damaged-1.save"), bytes);
+    const auto kept = KeptGames::List(cloud.path() / "conflicts");
+    ASSERT_EQ(kept.size(), 1u) << "kept once, not again by the commit that replaces it";
+    EXPECT_EQ(testing::FileBytes(kept.front()), bytes);
     EXPECT_TRUE(Logged("The cloud copy had to be repaired"));
     EXPECT_GE(testing::DecodeFile(cloud.path() / "Dunkary.save")->CookieCount, 4.5e9);
 }

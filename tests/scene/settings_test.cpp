@@ -30,6 +30,7 @@
 #include "support/sample_record.hpp"
 #include "support/scene_fixture.hpp"
 #include "support/tap.hpp"
+#include "support/kept_games.hpp"
 
 namespace bakehouse {
 namespace {
@@ -226,8 +227,9 @@ TEST_F(SettingsScene, AnImportShowsWhatItHoldsAndWaitsForASecondPress) {
     Press("ImportButton");
     EXPECT_EQ(page->ImportText->text, "Import save");
     EXPECT_EQ(SaveData::current().CookieCount, 2.5e9);
-    const auto kept = DecodeSaveData(
-        ReadWholeFile(dataFolder.path() / "saves" / "Save.before-import-1.save", 1u << 26).bytes);
+    const std::vector<fs::path> keptGames = KeptGames::List(KeptGames::LocalFolder());
+    ASSERT_EQ(keptGames.size(), 1u);
+    const auto kept = testing::ReadSave(keptGames.front());
     ASSERT_TRUE(kept);
     EXPECT_EQ(kept->CookieCount, 777) << "the game in play, as it stood";
     const auto saved = DecodeSaveData(SaveFileBytes());
@@ -235,7 +237,38 @@ TEST_F(SettingsScene, AnImportShowsWhatItHoldsAndWaitsForASecondPress) {
     EXPECT_EQ(saved->CookieCount, 2.5e9) << "saved at once";
     EXPECT_EQ(saved->shopElements->size(), 15u) << "the tables are merged as a load merges them";
     EXPECT_EQ(saved->upgradeElements->size(), 6u);
-    EXPECT_NE(Status().find("Save.before-import-1.save"), std::string::npos) << Status();
+    EXPECT_NE(Status().find("saves/replaced/" + keptGames.front().filename().string()), std::string::npos) << Status();
+    EXPECT_EQ(testing::KeptReasons(KeptGames::LocalFolder()), std::vector<std::string>{"imported"});
+}
+
+TEST_F(SettingsScene, AKeptGameIsOfferedForImportNewestFirstOneMoreAtEachPress) {
+    OpenThePage();
+    Press("KeptGamesButton");
+    EXPECT_EQ(Status(), "No game has been replaced, so none is kept.");
+    EXPECT_FALSE(settings->IsImportWaiting());
+
+    auto older = testing::PlayedRecord(111);
+    older->playTimeLocal = 60;
+    ASSERT_TRUE(KeptGames::KeepLocal(*older, "cloud-longer", nullptr).ok());
+    Run(2);
+    auto newer = testing::PlayedRecord(2.5e9);
+    newer->playTimeLocal = 3 * 3600 + 125;
+    newer->statisticElements->front()->StatisticProgress = 0;  // a game of its own
+    ASSERT_TRUE(KeptGames::KeepLocal(*newer, "imported", nullptr).ok());
+    Press("KeptGamesButton");
+    EXPECT_TRUE(Status().starts_with("Kept game 1 of 2 (Save.") && Status().find(".imported.") != std::string::npos)
+        << Status();
+    EXPECT_TRUE(Status().ends_with("holds level 42, 2.500B cookies, 3h 02m of play. Press Confirm import to play it."))
+        << Status();
+    Press("KeptGamesButton");
+    EXPECT_TRUE(Status().starts_with("Kept game 2 of 2 (Save.") && Status().find(".cloud-longer.") != std::string::npos)
+        << Status();
+    EXPECT_EQ(page->ImportText->text, "Confirm import");
+
+    SaveData::current().CookieCount = 5;
+    Press("ImportButton");
+    EXPECT_EQ(SaveData::current().CookieCount, 111) << "the kept game is in play";
+    EXPECT_EQ(KeptGames::List(KeptGames::LocalFolder()).size(), 3u) << "and the one it replaced is kept in turn";
 }
 
 TEST_F(SettingsScene, ClosingThePageForgetsAWaitingImport) {

@@ -27,6 +27,7 @@
 #include "support/file_text.hpp"
 #include "support/save_bytes.hpp"
 #include "support/temp_folder.hpp"
+#include "support/kept_games.hpp"
 
 namespace {
 
@@ -334,7 +335,7 @@ TEST_F(LauncherTest, AHostileSaveIsClampedAtLoadAndDrawsAWholeScreen) {
                                folder);
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("SaveData.Level -9.43e+131 -> 1"), std::string::npos) << run.output;
-    EXPECT_TRUE(fs::exists(data / "saves" / "Save.damaged-1.save"));
+    EXPECT_EQ(bakehouse::testing::KeptReasons(data / "saves" / "replaced"), std::vector<std::string>{"damaged"});
     const auto saved = bakehouse::testing::DecodeFile(data / "saves" / "Save.save");
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->Level, 1);

@@ -4,13 +4,16 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <limits>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "state/durable_file.hpp"
+#include "state/kept_games.hpp"
 #include "state/save_codec.hpp"
 #include "support/scene_fixture.hpp"
 
@@ -19,7 +22,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(ConflictCopyNames, AreTheSyncToolsPatternsForThisGameOnly) {
+TEST(ConflictCopyNames, AreAnyNameThatBeginsWithTheGameAndEndsWithTheFileKind) {
     struct Case {
         const char* fileName;
         std::string_view extension;
@@ -32,17 +35,17 @@ TEST(ConflictCopyNames, AreTheSyncToolsPatternsForThisGameOnly) {
         {"Dunkary.sync-conflict-20150101-000000.save", ".save", ".sync-conflict-20150101-000000"},  // older Syncthing
         {"Dunkary (conflicted copy 2026-12-24 183000).save", ".save", " (conflicted copy 2026-12-24 183000)"},
         {"Dunkary (Ann's conflicted copy 2026-12-24).save", ".save", " (Ann's conflicted copy 2026-12-24)"},
-        {"Dunkary (Ann's conflicted copy 2026-12-24 (1)).save", ".save", " (Ann's conflicted copy 2026-12-24 (1))"},
+        {"Dunkary (Konfliktkopie von Ann 2026-12-24).save", ".save", " (Konfliktkopie von Ann 2026-12-24)"},
+        {"Dunkary (copie en conflit de Ann).description", ".description", " (copie en conflit de Ann)"},
+        {"Dunkary (copy).save", ".save", " (copy)"},
         {"Dunkary.save", ".save", std::nullopt},
+        {"Dunkary.description", ".description", std::nullopt},
         {"Dunkary.description", ".save", std::nullopt},
         {"Dunkary.sync-conflict-20261224-183000-ABCDEF7.save", ".description", std::nullopt},
-        {"Dunkary2.sync-conflict-20261224-183000-ABCDEF7.save", ".save", std::nullopt},  // another game
-        {"Dunkary.sync-conflict-2026-12-24.save", ".save", std::nullopt},
-        {"Dunkary.sync-conflict-20261224-183000-.save", ".save", std::nullopt},
+        {"Other.sync-conflict-20261224-183000-ABCDEF7.save", ".save", std::nullopt},  // another game
         {"Dunkary.sync-conflict-20261224-183000-ABCDEF7.save.bakehouse.tmp", ".save", std::nullopt},
-        {".syncthing.Dunkary.save.bakehouse.tmp", ".save", std::nullopt},
-        {"Dunkary (copy).save", ".save", std::nullopt},
-        {"Dunkary conflicted copy.save", ".save", std::nullopt},
+        {".syncthing.Dunkary.save.bakehouse.tmp-12-3", ".save", std::nullopt},
+        {"Dunkary.bakehouse.tmp-12-3.save", ".save", std::nullopt},  // the game's own temporary file
     };
     for (const Case& c : cases)
         EXPECT_EQ(ConflictCopyMarker(c.fileName, "Dunkary", c.extension), c.marker) << c.fileName;
@@ -59,12 +62,16 @@ protected:
     static constexpr const char* kNextcloudCopy = "Dunkary (conflicted copy 2026-12-24 190000)";
 
     // Writes the copy `stem`: its save with this play time and save time (CookieCount tells
-    // it apart), and its description unless none is given.
+    // it apart), and its description unless none is given. Each is a game of its own: the
+    // longer or later one made fewer cookies and tapped less, so none plays on from another.
     void Write(const std::string& stem, double playTime, int savedAt, std::optional<std::string> description) {
         SaveData record;
         record.CookieCount = playTime * 10 + savedAt % 10;
         record.playTimeLocal = playTime;
         record.LastSavedTime = savedAt;
+        record.statisticElements = std::vector<StatisticElementPtr>{
+            std::make_shared<StatisticElement>(0, "taps", 1000 - savedAt % 1000),
+            std::make_shared<StatisticElement>(1, "made", std::isfinite(playTime) ? 1000 - playTime : 0)};
         ASSERT_TRUE(ReplaceFileDurably(folder / (stem + ".save"), EncodeSaveData(record)));
         if (description) WriteText(folder / (stem + ".description"), *description);
     }
@@ -86,6 +93,16 @@ protected:
         std::sort(names.begin(), names.end());
         return names;
     }
+    // The games kept in conflicts, by play time, with their descriptions ("" for none).
+    std::vector<std::pair<double, std::string>> Kept() const {
+        std::vector<std::pair<double, std::string>> kept;
+        for (const fs::path& save : KeptGames::List(folder / "conflicts")) {
+            const fs::path description = fs::path(save).replace_extension(".description");
+            kept.emplace_back(PlayTime(save), fs::exists(description) ? Text(description) : "");
+        }
+        std::sort(kept.begin(), kept.end());
+        return kept;
+    }
     bool Logged(const std::string& part) const {
         return std::any_of(log.entries().begin(), log.entries().end(),
                            [&](const engine::Log::Entry& entry) { return entry.line.find(part) != std::string::npos; });
@@ -95,7 +112,7 @@ protected:
     }
 };
 
-TEST_F(CloudConflictsTest, TheLongestGameBecomesTheSavedGameAndEveryCopyMovesIntoConflicts) {
+TEST_F(CloudConflictsTest, TheLongestGameBecomesTheSavedGameAndEveryOtherGameIsKeptInConflicts) {
     Write("Dunkary", 100, 1798000300, "Last save : main");
     Write(kSyncthingCopy, 300, 1798000100, "Last save : syncthing");
     Write(kNextcloudCopy, 200, 1798000200, "Last save : nextcloud");
@@ -104,20 +121,64 @@ TEST_F(CloudConflictsTest, TheLongestGameBecomesTheSavedGameAndEveryCopyMovesInt
     EXPECT_EQ(PlayTime(folder / "Dunkary.save"), 300);
     EXPECT_EQ(Text(folder / "Dunkary.description"), "Last save : syncthing");
     EXPECT_EQ(Names(folder), (std::vector<std::string>{"Dunkary.description", "Dunkary.save", "conflicts"}));
-    // Each game is there whole, with its own description, the winner's too: the next
-    // commit replaces the saved game with the game in play.
-    const fs::path conflicts = folder / "conflicts";
-    EXPECT_EQ(PlayTime(conflicts / "Dunkary.save"), 100);
-    EXPECT_EQ(Text(conflicts / "Dunkary.description"), "Last save : main");
-    EXPECT_EQ(PlayTime(conflicts / (std::string(kNextcloudCopy) + ".save")), 200);
-    EXPECT_EQ(Text(conflicts / (std::string(kNextcloudCopy) + ".description")), "Last save : nextcloud");
-    EXPECT_EQ(PlayTime(conflicts / (std::string(kSyncthingCopy) + ".save")), 300);
-    EXPECT_EQ(Names(conflicts).size(), 6u);
+    // Each other game is there whole, with its own description; the winner is the saved game.
+    const std::vector<std::pair<double, std::string>> kept{{100, "Last save : main"}, {200, "Last save : nextcloud"}};
+    EXPECT_EQ(Kept(), kept);
 
     // Settled: the next open changes nothing.
     Resolve();
-    EXPECT_EQ(Names(conflicts).size(), 6u);
+    EXPECT_EQ(Kept(), kept);
     EXPECT_EQ(PlayTime(folder / "Dunkary.save"), 300);
+}
+
+TEST_F(CloudConflictsTest, ACopyInAnyLanguageTakesPartAndIdenticalCopiesAreKeptOnce) {
+    Write("Dunkary", 100, 1798000300, "main");
+    Write("Dunkary (Konfliktkopie von Ann 2026-12-24)", 200, 1798000200, "german");
+    Write("Dunkary.sync-conflict-20261224-183000-ABCDEF7", 50, 1798000000, "first");
+    Write("Dunkary.sync-conflict-20261224-183005-ABCDEF7", 50, 1798000000, "again");  // the same game again
+    Resolve();
+    EXPECT_EQ(PlayTime(folder / "Dunkary.save"), 200);
+    EXPECT_EQ(Text(folder / "Dunkary.description"), "german");
+    EXPECT_EQ(Names(folder), (std::vector<std::string>{"Dunkary.description", "Dunkary.save", "conflicts"}));
+    EXPECT_EQ(Kept(), (std::vector<std::pair<double, std::string>>{{50, "first"}, {100, "main"}}));
+
+    // A later conflict with the same game merges with the one kept too.
+    Write("Dunkary.sync-conflict-20261224-190000-ABCDEF7", 50, 1798000000, "later");
+    Resolve();
+    EXPECT_EQ(Kept().size(), 2u);
+}
+
+TEST_F(CloudConflictsTest, ACopyThatPlayOnlyWentOnFromIsNotKeptAgain) {
+    // Two computers playing the same game: the copy is the saved game a few seconds earlier.
+    const auto write = [&](const std::string& stem, double playTime, double taps) {
+        SaveData record;
+        record.playTimeLocal = playTime;
+        record.LastSavedTime = 1798000000 + static_cast<int>(playTime);
+        record.statisticElements = std::vector<StatisticElementPtr>{std::make_shared<StatisticElement>(0, "taps", taps)};
+        ASSERT_TRUE(ReplaceFileDurably(folder / (stem + ".save"), EncodeSaveData(record)));
+    };
+    write("Dunkary", 110, 40);
+    write(kSyncthingCopy, 105, 38);
+    write(kNextcloudCopy, 100, 45);  // tapped on the other computer: a game of its own
+    Resolve();
+    EXPECT_EQ(PlayTime(folder / "Dunkary.save"), 110);
+    EXPECT_EQ(Kept(), (std::vector<std::pair<double, std::string>>{{100, ""}}));
+    EXPECT_FALSE(fs::exists(folder / (std::string(kSyncthingCopy) + ".save")));
+}
+
+TEST_F(CloudConflictsTest, CopiesLargerThanASaveAreNotReadAndStayWhereTheyAre) {
+    Write("Dunkary", 100, 1798000300, "main");
+    // Sparse: a reader that read them whole would need gigabytes.
+    for (int copy = 0; copy < 60; ++copy) {
+        const fs::path path = folder / ("Dunkary.sync-conflict-20261224-1830" + std::to_string(10 + copy) + "-BIG.save");
+        { std::ofstream(path, std::ios::binary) << "x"; }
+        fs::resize_file(path, std::uintmax_t{1} << 30);
+    }
+    Write(kNextcloudCopy, 200, 1798000200, "nextcloud");
+    Resolve();
+    EXPECT_EQ(PlayTime(folder / "Dunkary.save"), 200);
+    EXPECT_TRUE(fs::exists(folder / "Dunkary.sync-conflict-20261224-183010-BIG.save"));
+    EXPECT_TRUE(Logged("is larger than"));
 }
 
 TEST_F(CloudConflictsTest, ADescriptionThatSyncthingStampedASecondApartStillFollowsItsSave) {
@@ -163,10 +224,13 @@ TEST_F(CloudConflictsTest, TiesGoToTheNewestSaveThenToTheSavedGame) {
         const std::string label = std::to_string(c.mainPlay) + "/" + std::to_string(c.mainSaved) + " against " +
                                   std::to_string(c.copyPlay) + "/" + std::to_string(c.copySaved);
         EXPECT_EQ(Text(folder / "Dunkary.description"), c.copyWins ? "copy" : "main") << label;
-        EXPECT_EQ(Text(folder / "conflicts" / (c.copyWins ? "Dunkary.description"
-                                                           : std::string(kSyncthingCopy) + ".description")),
-                  c.copyWins ? "main" : "copy")
-            << label;
+        // A copy with the very bytes of the saved game holds nothing more to keep.
+        const bool sameBytes = c.mainPlay == c.copyPlay && c.mainSaved == c.copySaved;
+        const std::vector<std::pair<double, std::string>> kept = Kept();
+        ASSERT_EQ(kept.size(), sameBytes ? 0u : 1u) << label;
+        if (!sameBytes) {
+            EXPECT_EQ(kept.front().second, c.copyWins ? "main" : "copy") << label;
+        }
         EXPECT_FALSE(fs::exists(folder / (std::string(kSyncthingCopy) + ".save"))) << label;
     }
 }
@@ -193,7 +257,7 @@ TEST_F(CloudConflictsTest, CopiesThatAreNoSavesStayWhereTheyAreAndAreLogged) {
         EXPECT_TRUE(Logged(stem + ".save")) << stem;
     }
     EXPECT_EQ(Text(folder / (garbage + ".description")), "garbage");
-    EXPECT_EQ(PlayTime(folder / "conflicts" / "Dunkary.save"), 100);
+    EXPECT_EQ(Kept(), (std::vector<std::pair<double, std::string>>{{100, "main"}}));
 }
 
 TEST_F(CloudConflictsTest, AnUnreadableSavedGameIsKeptWhenACopyReplacesIt) {
@@ -204,7 +268,9 @@ TEST_F(CloudConflictsTest, AnUnreadableSavedGameIsKeptWhenACopyReplacesIt) {
     EXPECT_EQ(PlayTime(folder / "Dunkary.save"), 50);
     // 1798000000 is 2026-12-23 04:26:40 UTC; the fixture's local time is UTC.
     EXPECT_EQ(Text(folder / "Dunkary.description"), "Last save : 12/23/2026 4:26:40 AM");
-    EXPECT_EQ(Text(folder / "conflicts" / "Dunkary.save"), "damaged");
+    const std::vector<fs::path> kept = KeptGames::List(folder / "conflicts");
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(Text(kept.front()), "damaged");
     EXPECT_TRUE(Logged("does not read as a saved game"));
 }
 

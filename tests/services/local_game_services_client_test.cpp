@@ -4,8 +4,10 @@
 #include <sys/inotify.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <fstream>
 
+#include "state/kept_games.hpp"
 #include "state/save_codec.hpp"
 #include "support/scene_fixture.hpp"
 
@@ -144,9 +146,12 @@ TEST_F(LocalClientTest, RequestsFailWithAStatusWhenTheyCannotBeServed) {
     EXPECT_FALSE(fs::exists(cloudFolder.path() / "Dunkary.save"));
 
     ASSERT_TRUE(SignIn(client, SignInKind::ByPlayer));
-    fs::create_directory(cloudFolder.path() / "Dunkary.save");  // something that is no saved game
-    EXPECT_EQ(Read(client, game).first, RequestStatus::InternalError);
-    EXPECT_EQ(Commit(client, game, "d", {1}), RequestStatus::InternalError);
+    // Something that is no saved game goes into conflicts as it is, and the saved game reads
+    // as never committed.
+    fs::create_directory(cloudFolder.path() / "Dunkary.save");
+    EXPECT_EQ(Read(client, game), std::pair(RequestStatus::Success, std::vector<std::uint8_t>{}));
+    EXPECT_TRUE(fs::is_directory(cloudFolder.path() / "conflicts" / "Dunkary.not-a-save-1.save"));
+    EXPECT_EQ(Commit(client, game, "d", {1}), RequestStatus::Success);
 
     LocalGameServicesClient disabled(cloudFolder.path());
     disabled.Activate({.enableSavedGames = false});
@@ -160,11 +165,13 @@ TEST_F(LocalClientTest, OpeningTheSavedGameSettlesTheCopiesASyncToolLeft) {
     ASSERT_TRUE(SignIn(client, SignInKind::Automatic));
     SaveData shorter;
     shorter.playTimeLocal = 60;
+    shorter.statisticElements = std::vector<StatisticElementPtr>{std::make_shared<StatisticElement>(0, "taps", 50)};
     ASSERT_EQ(Commit(client, Open(client, "Dunkary").second, "Last save : shorter", EncodeSaveData(shorter)),
               RequestStatus::Success);
     // The other computer's game, which Syncthing kept beside ours.
-    SaveData longer;
+    SaveData longer;  // fewer taps: a game of its own, not ours played on
     longer.playTimeLocal = 90;
+    longer.statisticElements = std::vector<StatisticElementPtr>{std::make_shared<StatisticElement>(0, "taps", 20)};
     const std::string copy = "Dunkary.sync-conflict-20261224-183000-ABCDEF7";
     std::ofstream(cloudFolder.path() / (copy + ".save"), std::ios::binary)
         .write(reinterpret_cast<const char*>(EncodeSaveData(longer).data()),
@@ -177,7 +184,9 @@ TEST_F(LocalClientTest, OpeningTheSavedGameSettlesTheCopiesASyncToolLeft) {
     const auto read = DecodeSaveData(Read(client, game).second);
     ASSERT_TRUE(read);
     EXPECT_EQ(read->playTimeLocal, 90);
-    EXPECT_EQ(Content(cloudFolder.path() / "conflicts" / "Dunkary.description"), "Last save : shorter");
+    const auto kept = KeptGames::List(cloudFolder.path() / "conflicts");
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(Content(fs::path(kept.front()).replace_extension(".description")), "Last save : shorter");
     EXPECT_FALSE(fs::exists(cloudFolder.path() / (copy + ".save")));
 }
 
@@ -206,6 +215,31 @@ TEST_F(LocalClientTest, ACommitWritesTheDescriptionFirstAndHalfWrittenFilesOnlyU
     close(watch);
     for (const std::string& name : writtenTo) EXPECT_TRUE(name.starts_with(".syncthing.")) << name;
     EXPECT_EQ(arrived, (std::vector<std::string>{"Dunkary.description", "Dunkary.save"}));
+}
+
+TEST_F(LocalClientTest, SigningInRemovesOnlyTheGamesOwnStaleTemporaryFilesFromTheCloudFolder) {
+    const fs::path folder = cloudFolder.path();
+    fs::create_directories(folder / "conflicts");
+    const auto file = [&](const fs::path& path, int ageSeconds) {
+        std::ofstream(path) << "half written";
+        fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::seconds(ageSeconds));
+    };
+    const fs::path stale = folder / ".syncthing.Dunkary.save.bakehouse.tmp-4242-7";
+    const fs::path staleKept = folder / "conflicts" / ".syncthing.Dunkary.1.save.bakehouse.tmp-4242-8";
+    const fs::path writing = folder / ".syncthing.Dunkary.save.bakehouse.tmp-4243-1";  // another copy, just now
+    const fs::path syncTools = folder / ".syncthing.Dunkary.save.tmp";                  // Syncthing's own
+    const fs::path players = folder / "notes.tmp-1";
+    file(stale, 120);
+    file(staleKept, 3600);
+    file(writing, 5);
+    file(syncTools, 3600);
+    file(players, 3600);
+    LocalGameServicesClient client(folder);
+    client.Activate({.enableSavedGames = true});
+    ASSERT_TRUE(SignIn(client, SignInKind::ByPlayer));
+    EXPECT_FALSE(fs::exists(stale));
+    EXPECT_FALSE(fs::exists(staleKept));
+    for (const fs::path& kept : {writing, syncTools, players}) EXPECT_TRUE(fs::exists(kept)) << kept;
 }
 
 }  // namespace

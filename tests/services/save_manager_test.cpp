@@ -4,18 +4,25 @@
 
 #include <algorithm>
 #include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "services/play_services.hpp"
 #include "state/application_start.hpp"
+#include "state/kept_games.hpp"
 #include "state/save_codec.hpp"
+#include "support/case_name.hpp"
 #include "support/fake_game_services_client.hpp"
 #include "support/game_services_scene.hpp"
+#include "support/kept_games.hpp"
 #include "support/sample_record.hpp"
 
 namespace bakehouse {
 namespace {
 
 using testing::FakeGameServicesClient;
+using testing::TappedGame;
 using RequestKind = FakeGameServicesClient::RequestKind;
 
 std::vector<std::uint8_t> VectorBytes(const char* name) {
@@ -38,6 +45,12 @@ protected:
         manager->onSave = [this](RequestStatus status) { saves.push_back(status); };
         manager->onLoad = [this](RequestStatus status) { loads.push_back(status); };
         scene->Begin();
+    }
+
+    // One autosave's cloud commit, to its end.
+    void CommitOnce() {
+        manager->SaveToCloud();
+        Run(1);
     }
 };
 
@@ -78,13 +91,16 @@ TEST_F(SaveManagerTest, APayloadWithoutARecordLeavesTheRecordInForce) {
     }
 }
 
-TEST_F(SaveManagerTest, SaveToCloudCommitsTheRecordAsItStandsWhenTheSavedGameOpens) {
+TEST_F(SaveManagerTest, SaveToCloudCommitsTheRecordAsItStandsWhenTheSavedGameIsOpenAndRead) {
     wall->SetLocalOffset(-5 * 3600);
     SaveData::current().CookieCount = 1;
     manager->SaveToCloud();
     EXPECT_EQ(client->Count(RequestKind::Open), 1);
     EXPECT_EQ(client->Count(RequestKind::Commit), 0);
-    SaveData::current().CookieCount = 2;  // play goes on while the saved game opens
+    scene->Update();
+    EXPECT_EQ(client->Count(RequestKind::Read), 1) << "what is there is read before it is written over";
+    EXPECT_EQ(client->Count(RequestKind::Commit), 0);
+    SaveData::current().CookieCount = 2;  // play goes on while the saved game opens and reads
     scene->Update();
     ASSERT_EQ(client->Count(RequestKind::Commit), 1);
     const auto* commit = client->Last(RequestKind::Commit);
@@ -106,8 +122,7 @@ TEST_F(SaveManagerTest, AFailedCloudSaveChangesNothingAndIsHeard) {
     client->openFailure.reset();
     client->commitFailure = RequestStatus::InternalError;
     manager->SaveToCloud();
-    scene->Update();
-    scene->Update();
+    Run(1);
     EXPECT_EQ(saves, (std::vector<RequestStatus>{RequestStatus::TimeoutError, RequestStatus::InternalError}));
     EXPECT_FALSE(client->cloudBytes);
     EXPECT_FALSE(ApplicationStart::isCloudFileReady);  // saving has nothing to do with the start-up's cloud step
@@ -162,6 +177,78 @@ INSTANTIATE_TEST_SUITE_P(
         std::replace(name.begin(), name.end(), ' ', '_');
         return name;
     });
+
+// The cloud commit never writes over another device's game unread: what is there is read
+// first, and when someone else wrote it, the longer game wins and the other is kept.
+struct CommitCase {
+    const char* what;
+    std::optional<std::vector<std::uint8_t>> cloud;  // what another device left there
+    bool committed;                                  // the game in play was written
+    double playTimeInForce;
+    std::vector<double> kept;  // play times of the kept games, newest first
+};
+
+void PrintTo(const CommitCase& commit, std::ostream* out) { *out << commit.what; }
+
+class CommitOverTest : public SaveManagerTest, public ::testing::WithParamInterface<CommitCase> {};
+
+TEST_P(CommitOverTest, TheLongerGameWinsAndTheOtherIsKept) {
+    const CommitCase& commit = GetParam();
+    SaveData::current(TappedGame(10, 100));
+    client->cloudBytes = commit.cloud;
+    CommitOnce();
+    EXPECT_EQ(client->Count(RequestKind::Commit), commit.committed ? 1 : 0);
+    EXPECT_EQ(SaveData::current().playTimeLocal, commit.playTimeInForce);
+    EXPECT_EQ(testing::KeptPlayTimes(KeptGames::LocalFolder()), commit.kept);
+    EXPECT_EQ(saves, std::vector<RequestStatus>{RequestStatus::Success});
+    if (commit.committed) {
+        EXPECT_EQ(DecodeSaveData(*client->cloudBytes)->playTimeLocal, 100);
+    }
+}
+
+const std::vector<std::uint8_t> kTruncated = [] {
+    auto bytes = EncodeSaveData(*TappedGame(3, 500));
+    bytes.resize(bytes.size() / 2);
+    return bytes;
+}();
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CommitOverTest,
+    ::testing::Values(
+        CommitCase{"nothing there yet", std::nullopt, true, 100, {}},
+        CommitCase{"another device's longer game", EncodeSaveData(*TappedGame(5, 900)), false, 900, {100}},
+        CommitCase{"another device's shorter game", EncodeSaveData(*TappedGame(50, 30)), true, 100, {30}},
+        CommitCase{"an earlier point of the game in play", EncodeSaveData(*TappedGame(5, 30)), true, 100, {}},
+        CommitCase{"a truncated copy", kTruncated, true, 100, {-1}}),
+    [](const ::testing::TestParamInfo<CommitCase>& test) { return testing::CaseName(test.index, test.param.what); });
+
+TEST_F(SaveManagerTest, WhatThisRunWroteIsWrittenOverWithoutKeepingIt) {
+    SaveData::current(TappedGame(10, 100));
+    CommitOnce();
+    SaveData::current().playTimeLocal = 200;
+    SaveData::current().CookieCount = 1;  // spent: the commit cannot tell this game apart by its counters
+    CommitOnce();
+    EXPECT_EQ(client->Count(RequestKind::Commit), 2);
+    EXPECT_EQ(DecodeSaveData(*client->cloudBytes)->playTimeLocal, 200);
+    EXPECT_TRUE(KeptGames::List(KeptGames::LocalFolder()).empty());
+}
+
+TEST_F(SaveManagerTest, NothingIsWrittenOverWhatCannotBeReadOrKept) {
+    SaveData::current(TappedGame(10, 100));
+    const std::vector<std::uint8_t> other = EncodeSaveData(*TappedGame(50, 30));
+    client->cloudBytes = other;
+    client->readFailure = RequestStatus::InternalError;
+    CommitOnce();
+    EXPECT_EQ(client->Count(RequestKind::Commit), 0) << "unread";
+
+    client->readFailure.reset();
+    std::filesystem::create_directories(KeptGames::LocalFolder().parent_path());
+    ASSERT_TRUE(ReplaceFileDurably(KeptGames::LocalFolder(), {}));  // a file where the kept games go
+    CommitOnce();
+    EXPECT_EQ(client->Count(RequestKind::Commit), 0) << "not kept";
+    EXPECT_EQ(*client->cloudBytes, other);
+    EXPECT_EQ(saves, (std::vector<RequestStatus>{RequestStatus::InternalError, RequestStatus::InternalError}));
+}
 
 }  // namespace
 }  // namespace bakehouse

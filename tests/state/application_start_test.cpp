@@ -208,6 +208,9 @@ TEST_F(ApplicationStartTest, WhileSignedInEachBeatAlsoCommitsToTheCloud) {
     EXPECT_EQ(client->Count(RequestKind::Open), 2);  // the start-up's load, then the save at 5 s
     EXPECT_EQ(client->Count(RequestKind::Commit), 0);
     Step(0.1);
+    EXPECT_EQ(client->Count(RequestKind::Read), 2) << "what the cloud holds is read before it is written over";
+    EXPECT_EQ(client->Count(RequestKind::Commit), 0);
+    Step(0.1);
     ASSERT_EQ(client->Count(RequestKind::Commit), 1);
     const auto committed = DecodeSaveData(client->Last(RequestKind::Commit)->bytes);
     const int stamp = static_cast<int>(kWallStart) + 5;
@@ -306,7 +309,7 @@ TEST_F(ApplicationStartTest, QuittingSavesTheLastSecondsOnceTheRecordIsFinal) {
     EXPECT_EQ(LocalFile()->CookieCount, 60);
     EXPECT_EQ(LocalFile()->LastSavedTime, static_cast<int>(kWallStart) + 12);
     EXPECT_EQ(PendingMainThreadCallbacks(), 1u) << "the cloud open is on its way";
-    Run(3.1);
+    Run(6.1);  // the open, then the read before the commit, each answered in 3 s
     ASSERT_EQ(client->Count(RequestKind::Commit), 1);
     EXPECT_EQ(DecodeSaveData(client->Last(RequestKind::Commit)->bytes)->CookieCount, 60);
 }

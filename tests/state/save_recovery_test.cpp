@@ -20,6 +20,7 @@
 #include "support/sample_record.hpp"
 #include "support/save_bytes.hpp"
 #include "support/temp_folder.hpp"
+#include "support/kept_games.hpp"
 
 namespace bakehouse {
 namespace {
@@ -205,14 +206,17 @@ TEST_P(DamagedSave, IsCopiedAsideLoggedAndRepaired) {
 
     const auto loaded = SerializationManager::Load("Save");
     ASSERT_TRUE(loaded);
-    EXPECT_EQ(FileBytes(saves / "Save.damaged-1.save"), bytes);
+    const auto kept = KeptGames::List(saves / "replaced");
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(FileBytes(kept.front()), bytes);
+    EXPECT_EQ(testing::KeptReasons(saves / "replaced"), std::vector<std::string>{"damaged"});
     EXPECT_TRUE(Logged(GetParam().dropped)) << "the log says what was dropped";
     EXPECT_TRUE(Logged("the game goes on with the repaired record"));
     EXPECT_EQ(loaded->Level, played->Level) << "what could be read is kept";
 
     // The repaired record is the save now: loading again finds nothing more to repair.
     ASSERT_TRUE(SerializationManager::Load("Save"));
-    EXPECT_FALSE(fs::exists(saves / "Save.damaged-2.save"));
+    EXPECT_EQ(KeptGames::List(saves / "replaced").size(), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -255,7 +259,7 @@ TEST_F(SaveRecoveryTest, HostileValuesAreClampedAtLoadAndLogged) {
     EXPECT_EQ(loaded->CookiePerSecond, 12.5) << "values in range stay";
     EXPECT_TRUE(Logged("clamped SaveData.CookieCount nan -> 0, SaveData.CookieDoughCount inf -> 1.79769e+308, "
                        "SaveData.Level -9.43e+131 -> 1"));
-    EXPECT_TRUE(fs::exists(saves / "Save.damaged-1.save"));
+    EXPECT_EQ(testing::KeptReasons(saves / "replaced"), std::vector<std::string>{"damaged"});
 }
 
 TEST_F(SaveRecoveryTest, BackupsKeepTheLastHoursAndDaysWithinBounds) {

@@ -46,7 +46,7 @@ TEST_F(CloudFolderStartTest, ARecordSavedToTheCloudIsChosenAtTheNextStartWhenItP
     ASSERT_TRUE(GameServices::Client().IsAuthenticated());
     SaveData::current().CookieCount = 777;
     SaveData::current().playTimeLocal = 900;
-    Run(1.1);  // the autosave at 5 s, and its commit a frame later
+    Run(1.2);  // the autosave at 5 s, and its commit two frames later (after the open and the read)
     ASSERT_TRUE(fs::exists(cloud.path() / "Dunkary.save"));
     std::ifstream description(cloud.path() / "Dunkary.description");
     std::string text((std::istreambuf_iterator<char>(description)), {});

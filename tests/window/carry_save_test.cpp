@@ -15,6 +15,7 @@
 #include "state/save_data.hpp"
 #include "state/save_text.hpp"
 #include "state/serialization_manager.hpp"
+#include "state/kept_games.hpp"
 #include "support/save_bytes.hpp"
 #include "support/temp_folder.hpp"
 #include "support/window_game.hpp"
@@ -36,7 +37,7 @@ constexpr Point kCollectButton{270, 676};
 constexpr Point kMenuButton{139, 890};
 constexpr Point kInformationTile{149, 680};
 constexpr Point kSettingsButton{388, 296};
-constexpr Point kExportButton{270, 634};
+constexpr Point kExportButton{155, 634};
 constexpr Point kImportButton{270, 710};
 
 void Click(testing::WindowGame& game, Point point) { ASSERT_TRUE(game.Click(point.x, point.y)); }
@@ -70,7 +71,7 @@ std::shared_ptr<SaveData> ImportedIn(const fs::path& folder) {
     std::shared_ptr<SaveData> saved;
     WaitFor(
         [&] {
-            if (!fs::exists(folder / "saves" / "Save.before-import-1.save")) return false;
+            if (KeptGames::List(folder / "saves" / "replaced").empty()) return false;
             saved = SaveIn(folder);
             return saved && saved->Level == 17;
         },
@@ -151,7 +152,9 @@ TEST_F(DropASave, ASaveFileDroppedOnTheWindowIsOfferedAndTakenOnConfirmation) {
     ASSERT_TRUE(arrived) << "the game saved the dropped bakery";
     EXPECT_EQ(arrived->CookieCount, 123456789);
     EXPECT_EQ(arrived->prestigeChips, 35);
-    const auto kept = testing::ReadSave(data.path() / "saves" / "Save.before-import-1.save");
+    const auto keptGames = KeptGames::List(data.path() / "saves" / "replaced");
+    ASSERT_EQ(keptGames.size(), 1u);
+    const auto kept = testing::ReadSave(keptGames.front());
     ASSERT_TRUE(kept);
     EXPECT_EQ(kept->Level, before->Level) << "the new game, kept aside";
 }
