@@ -8,7 +8,6 @@
 
 #include "engine/gcc_restrict.hpp"
 #include "state/playable_ranges.hpp"
-#include "state/player_properties.hpp"
 
 namespace bakehouse {
 namespace {
@@ -72,10 +71,6 @@ double GeometricPrice(double startingPrice, double level, double batch) {
 }
 
 double PowerPrice(double level, double batch) { return std::pow(100.0, level + batch); }
-
-double ChargedPrice(double price) { return PlayerProperties::ShownAmount(price); }
-
-bool CanPay(double balance, double chargedPrice) { return PlayerProperties::ShownAmount(balance) >= chargedPrice; }
 
 std::optional<std::string> LuckyUpgradeEffect(int upgradeId, int batch) {
     const int slot = upgradeId - kFirstLuckyUpgrade;

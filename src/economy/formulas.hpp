@@ -40,13 +40,6 @@ double GeometricPrice(double startingPrice, double level, double batch);
 // The price of the lucky-tap upgrades: 100^(level + batch).
 double PowerPrice(double level, double batch);
 
-// A batch costs what its button reads: the price of the formulas above as the display form
-// writes it (PlayerProperties::ShownAmount), so "100" takes 100, not 100.00000000000009.
-double ChargedPrice(double price);
-// A balance pays a charged price when the balance as shown reaches it, so the greyed and the
-// pressable rows agree with the two amounts the player reads.
-bool CanPay(double balance, double chargedPrice);
-
 // Units bought per press for a buy multiplier text: "x1" 1, "x10" 10, "x100" 100. Any
 // other text (a damaged save) buys one unit, the multiplier the shop cycles it back to.
 int BatchSize(const Text& multiplier);

@@ -47,6 +47,22 @@ std::string PercentText(double percent) {
     return std::string(buffer.data(), end) + "%";
 }
 
+// What the note under the button says: why the button sleeps, or, while it waits for
+// the confirmation, what goes and what comes.
+void ShowNote(bool confirming, bool awake, double chipsAfter, double chipsHeld) {
+    auto* note = FindComponentOn<engine::Text>("PrestigeNote");
+    if (!note) return;
+    if (!awake) {
+        note->text = "The button wakes up once prestige would give you more chips.";
+    } else if (!confirming) {
+        note->text = "Prestige now for " + PlayerProperties::ParseDoubleToString(chipsAfter) + " chips in all.";
+    } else {
+        note->text = "You win " + PlayerProperties::ParseDoubleToString(chipsAfter - chipsHeld) +
+                     " chips, a baking bonus of " + PercentText(chipsAfter / 5) +
+                     " for good. Your cookies, dough, level, bakers, upgrades, mixers and shares start over.";
+    }
+}
+
 }  // namespace
 
 double PrestigeScreenUI::GetMultiplier() { return 1 + SaveData::current().prestigeChips / 5 / 100; }
@@ -62,8 +78,10 @@ engine::Routine PrestigeScreenUI::UpdateScreenUI() {
         engine::SetText(ChipsAfter, PlayerProperties::ParseDoubleToString(chipsAfter));
         engine::SetText(CurrentMultiplier, PercentText(chipsHeld / 5));
         engine::SetText(NextMultiplier, PercentText(chipsAfter / 5));
-        if (auto* button = FindComponentOn<engine::Button>("PrestigeButton"))
-            button->interactable = RaisesRoundedChips(chipsAfter, chipsHeld);
+        const bool awake = RaisesRoundedChips(chipsAfter, chipsHeld);
+        if (auto* button = FindComponentOn<engine::Button>("PrestigeButton")) button->interactable = awake;
+        const auto* label = FindComponentOn<engine::Text>("PrestigeButtonText");
+        ShowNote(label && label->text == ConfirmLabel, awake, chipsAfter, chipsHeld);
         co_await engine::Wait{screenRefreshRate};
     }
 }
@@ -73,6 +91,7 @@ void PrestigeScreenUI::OnClick_Prestige() {
     if (!label) return;
     if (label->text == ReadyLabel) {
         label->text = ConfirmLabel;
+        ShowNote(true, true, ChipsAfterPrestige(), SaveData::current().prestigeChips);
     } else if (label->text == ConfirmLabel) {
         label->text = ReadyLabel;
         SaveData::current().prestigeChips = ChipsAfterPrestige();

@@ -1,6 +1,5 @@
 #include "economy/shop_screen_ui_mechanics.hpp"
 
-#include <algorithm>
 #include <cmath>
 #include <string_view>
 
@@ -53,10 +52,11 @@ void WriteLevelAndPrice(ShopElementItemController& row, double level, double pri
 }
 
 // Price, affordability, level and milestone of a baker's or a mixer's row; the price is
-// kept in the entry, for the row to show until the next refresh.
+// kept in the entry, for the row to show until the next refresh. The price is the exact
+// one, never the shorter figure the row reads: 100 dough does not pay 100.00000000000009.
 void WriteRateEntry(ShopElement& entry, ShopElementItemController& row, int batch, double balance) {
-    const double price = ChargedPrice(GeometricPrice(entry.StartingPrice, entry.Level, batch));
-    SetPressable(row.BuyButton, CanPay(balance, price));
+    const double price = GeometricPrice(entry.StartingPrice, entry.Level, batch);
+    SetPressable(row.BuyButton, balance >= price);
     entry.Price = price;
     WriteLevelAndPrice(row, entry.Level, price, "x2");
 }
@@ -163,8 +163,8 @@ void ShopScreenUIMechanics::UpdateUpgradePricing() {
     ForEachShownRow(
         ContentPanel(StoreElementController::kUpgrades), record.upgradeElements,
         [&](const ShopElement& entry, ShopElementItemController& row) {
-            const double price = ChargedPrice(GeometricPrice(entry.StartingPrice, entry.Level, batch));
-            SetPressable(row.BuyButton, CanPay(record.CookieCount, price));
+            const double price = GeometricPrice(entry.StartingPrice, entry.Level, batch);
+            SetPressable(row.BuyButton, record.CookieCount >= price);
             WriteLevelAndPrice(row, entry.Level, price, "x4");
             // What the batch adds to a tap: the first unit replaces the one a tap counts
             // while none is bought, so it adds nothing until its milestone.
@@ -183,7 +183,7 @@ void ShopScreenUIMechanics::UpdateUpgradePricing() {
                 // Both are paid in cookies, so both show the cookie as their currency.
                 SetIcon(row.BuyType, Cookie, White);
             } else if (const auto lucky = LuckyUpgradeId(entry.Name)) {
-                const double powerPrice = ChargedPrice(PowerPrice(entry.Level, batch));
+                const double powerPrice = PowerPrice(entry.Level, batch);
                 engine::SetText(row.ProduceTopText, *LuckyUpgradeEffect(*lucky, batch));
                 engine::SetText(row.Price, Shown(powerPrice));
                 SetIcon(row.ProduceTopCurrencyImage, Cookie, White);
@@ -191,7 +191,7 @@ void ShopScreenUIMechanics::UpdateUpgradePricing() {
                 Hide(row.ProduceBottomText);
                 engine::SetText(row.Multiplier, "x1");
                 SetIcon(row.BuyType, Cookie, White);
-                SetPressable(row.BuyButton, CanPay(record.CookieCount, powerPrice));
+                SetPressable(row.BuyButton, record.CookieCount >= powerPrice);
             }
         });
 }
@@ -232,15 +232,13 @@ void ShopScreenUIMechanics::Buy(int catalogueIndex, int id, double startingPrice
 
     const int batch = BatchSize(record.ShopMultiplier);
     const bool powerPriced = catalogueIndex == StoreElementController::kUpgrades && id >= 2;
-    const double cost = ChargedPrice(powerPriced ? PowerPrice(entry.Level, batch)
-                                                 : GeometricPrice(startingPrice, entry.Level, batch));
+    const double cost = powerPriced ? PowerPrice(entry.Level, batch) : GeometricPrice(startingPrice, entry.Level, batch);
     double& balance = record.*catalogue.paidFrom;
     // A press can land between a drop of the balance and the next refresh; it buys
     // nothing then, and the refresh greys the row at once.
-    if (CanPay(balance, cost)) {
+    if (balance >= cost) {
         if (MenuSounds) MenuSounds->Play();
-        // A balance that reads as the price but lies a rounding below it pays all it has.
-        balance = std::max(balance - cost, 0.0);
+        balance -= cost;
         entry.Level += batch;
         EventScreenUIMechanics::UpdateEventById(catalogue.eventId, batch);
     }

@@ -2,11 +2,14 @@
 
 #include <vector>
 
+#include "engine/input.hpp"
 #include "engine/scene.hpp"
 
 namespace engine {
 
 void SendBack(Scene& scene) {
+    // The focus was on the screen that closes.
+    scene.input().ClearFocus();
     // Found first, told after: a listener may change the scene it answers in.
     std::vector<Ref<Component>> listeners;
     for (const auto& root : scene.roots())

@@ -1,6 +1,10 @@
 #include "engine/input.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <limits>
+#include <vector>
 
 #include "engine/scene.hpp"
 #include "engine/widgets.hpp"
@@ -43,6 +47,14 @@ bool InsideClippingLists(const GameObject& object, Vec2 point) {
     return true;
 }
 
+// The sort order of the canvas the object is drawn on.
+int CanvasOrder(const GameObject& object) {
+    const GameObject* root = &object;
+    while (root->parent()) root = root->parent();
+    const Canvas* canvas = root->GetComponent<Canvas>();
+    return canvas ? canvas->sortOrder : 0;
+}
+
 void NotifyListeners(GameObject* object, void (PointerListener::*notify)()) {
     for (; object; object = object->parent())
         for (const auto& component : object->components())
@@ -59,12 +71,18 @@ Vec2 PointerInput::ToScene(Vec2 screen) const {
 GameObject* PointerInput::HitTest(Vec2 screen) const {
     const Vec2 point = ToScene(screen);
     const auto order = scene_.DrawOrder();
-    for (auto it = order.rbegin(); it != order.rend(); ++it) {
-        GameObject* object = *it;
-        if (TakesPointer(*object) && Covers(*object, point) && InsideClippingLists(*object, point))
+    GameObject* hit = nullptr;
+    for (auto it = order.rbegin(); it != order.rend() && !hit; ++it)
+        if (TakesPointer(**it) && Covers(**it, point) && InsideClippingLists(**it, point)) hit = *it;
+    if (!hit) return nullptr;
+    const int hitOrder = CanvasOrder(*hit);
+    for (GameObject* object : order) {
+        const auto* claim = object->GetComponent<TakesPressesOver>();
+        if (claim && object != hit && hitOrder < claim->belowOrder && CanvasOrder(*object) < hitOrder &&
+            TakesPointer(*object) && Covers(*object, point))
             return object;
     }
-    return nullptr;
+    return hit;
 }
 
 void PointerInput::Hover(int pointer, GameObject* hit) {
@@ -77,6 +95,7 @@ void PointerInput::Hover(int pointer, GameObject* hit) {
 
 void PointerInput::Down(int pointer, Vec2 screen) {
     position_ = screen;
+    ClearFocus();
     GameObject* hit = HitTest(screen);
     Hover(pointer, hit);
     Press press;
@@ -134,6 +153,107 @@ void PointerInput::Cancel(int pointer) {
         presses_.erase(it);
     }
     Hover(pointer, nullptr);
+}
+
+std::vector<Button*> PointerInput::FocusableButtons(int* topmostOrder) const {
+    struct Candidate {
+        Button* button;
+        int order;
+    };
+    std::vector<Candidate> candidates;
+    int topmost = std::numeric_limits<int>::min();
+    for (GameObject* object : scene_.DrawOrder()) {
+        Button* button = object->GetComponent<Button>();
+        if (!button || !button->interactable) continue;
+        const int order = CanvasOrder(*object);
+        candidates.push_back({button, order});
+        topmost = std::max(topmost, order);
+    }
+    std::vector<Button*> buttons;
+    for (const Candidate& c : candidates) {
+        const auto* claim = c.button->gameObject().GetComponent<TakesPressesOver>();
+        if (c.order == topmost || (claim && topmost < claim->belowOrder)) buttons.push_back(c.button);
+    }
+    // Reading order: rows from the top, left to right within a row.
+    std::stable_sort(buttons.begin(), buttons.end(), [](const Button* a, const Button* b) {
+        const Rect ra = a->gameObject().WorldRect(), rb = b->gameObject().WorldRect();
+        const float ya = std::round(ra.y + ra.height), yb = std::round(rb.y + rb.height);
+        if (ya != yb) return ya > yb;
+        return ra.x < rb.x;
+    });
+    *topmostOrder = topmost;
+    return buttons;
+}
+
+void PointerInput::Navigate(Navigation key) {
+    if (key == Navigation::Press) {
+        if (Button* button = focused_.get(); button && button->interactable) button->Click();
+        PlaceFocusRing();
+        return;
+    }
+    if (key == Navigation::ScrollUp || key == Navigation::ScrollDown) {
+        ScrollView* list = focused_ ? FindInParents<ScrollView>(&focused_->gameObject()) : nullptr;
+        if (!list) {
+            const auto order = scene_.DrawOrder();
+            for (auto it = order.rbegin(); it != order.rend() && !list; ++it) list = (*it)->GetComponent<ScrollView>();
+        }
+        if (list) {
+            list->ScrollBy(key == Navigation::ScrollDown ? WheelStep : -WheelStep);
+            list->Layout();
+        }
+        PlaceFocusRing();
+        return;
+    }
+    int topmost = 0;
+    const std::vector<Button*> buttons = FocusableButtons(&topmost);
+    if (buttons.empty()) return ClearFocus();
+    if (topmost != focusedOrder_) focused_ = nullptr;
+    focusedOrder_ = topmost;
+    const auto at = std::find(buttons.begin(), buttons.end(), focused_.get());
+    std::size_t next = 0;
+    if (at == buttons.end())
+        next = key == Navigation::Next ? 0 : buttons.size() - 1;
+    else if (key == Navigation::Next)
+        next = (static_cast<std::size_t>(at - buttons.begin()) + 1) % buttons.size();
+    else
+        next = (static_cast<std::size_t>(at - buttons.begin()) + buttons.size() - 1) % buttons.size();
+    focused_ = buttons[next];
+    // A row out of its list's view scrolls into it.
+    GameObject& object = focused_->gameObject();
+    for (GameObject* parent = object.parent(); parent; parent = parent->parent()) {
+        auto* list = parent->GetComponent<ScrollView>();
+        if (!list) continue;
+        const Rect view = parent->WorldRect(), row = object.WorldRect();
+        if (row.y < view.y) list->ScrollBy(view.y - row.y);
+        if (row.y + row.height > view.y + view.height) list->ScrollBy(view.y + view.height - row.y - row.height);
+        list->Layout();
+        break;
+    }
+    PlaceFocusRing();
+}
+
+void PointerInput::ClearFocus() {
+    focused_ = nullptr;
+    PlaceFocusRing();
+}
+
+void PointerInput::PlaceFocusRing() {
+    GameObject* ring = focusRing.get();
+    if (!ring) return;
+    Button* button = focused_.get();
+    const GameObject* root = button ? &button->gameObject() : nullptr;
+    while (root && root->parent()) root = root->parent();
+    const Canvas* canvas = root ? root->GetComponent<Canvas>() : nullptr;
+    // Not round a button whose screen has closed.
+    const bool shown = button && button->gameObject().activeInHierarchy() && (!canvas || canvas->enabled);
+    ring->SetActive(shown);
+    if (!shown) return;
+    // The ring is a child of a canvas that fills the screen: its position is the button's
+    // centre in scene units, a little wider than the button all round.
+    constexpr float Margin = 6;
+    const Rect r = button->gameObject().WorldRect();
+    ring->transform.localPosition = Vec3{r.x + r.width / 2, r.y + r.height / 2, 0};
+    ring->transform.sizeDelta = Vec2{r.width + 2 * Margin, r.height + 2 * Margin};
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -75,25 +76,80 @@ std::optional<std::string> ElideToFit(const std::string& text, const Span& span,
     return Elided(text, span, low);
 }
 
-}  // namespace
+constexpr std::string_view kNoBreakSpace = "\u00a0";
 
-FittedText FitText(const std::string& text, int pixelSize, bool bold, int boxWidth, TextMeasure& measure) {
+ShorterForm& shorterForm() {
+    static ShorterForm shorter = nullptr;
+    return shorter;
+}
+
+int SmallestSize(int pixelSize) {
+    return std::max(1, static_cast<int>(std::ceil(static_cast<float>(pixelSize) * kSmallestFontShare)));
+}
+
+// The largest size, down to the floor, at which the text fits; nothing when none does.
+std::optional<int> ShrunkToFit(const std::string& text, int pixelSize, bool bold, int boxWidth, TextMeasure& measure) {
     const int width = measure.Width(text, pixelSize, bold);
-    if (width <= boxWidth || pixelSize <= 1) return {text, pixelSize};
-
+    if (width <= boxWidth || pixelSize <= 1) return pixelSize;
     // Widths grow about in proportion to the size: start from the estimate, then step.
-    const int smallest = std::max(1, static_cast<int>(std::ceil(static_cast<float>(pixelSize) * kSmallestFontShare)));
+    const int smallest = SmallestSize(pixelSize);
     int size = std::clamp(static_cast<int>(static_cast<long long>(pixelSize) * std::max(boxWidth, 0) / width),
                           smallest, pixelSize - 1);
     while (size + 1 < pixelSize && measure.Width(text, size + 1, bold) <= boxWidth) ++size;
     while (size > smallest && measure.Width(text, size, bold) > boxWidth) --size;
-    if (measure.Width(text, size, bold) <= boxWidth) return {text, size};
+    if (measure.Width(text, size, bold) <= boxWidth) return size;
+    return std::nullopt;
+}
 
+// A text cut to fit at `pixelSize`: the middle of its longest run of digits, or of the
+// whole text, gives way to the mark.
+std::string Elided(const std::string& text, int pixelSize, bool bold, int boxWidth, TextMeasure& measure) {
     if (const auto run = LongestDigitRun(text))
-        if (auto elided = ElideToFit(text, *run, smallest, bold, boxWidth, measure)) return {*elided, smallest};
-    if (auto elided = ElideToFit(text, WholeText(text), smallest, bold, boxWidth, measure))
-        return {*elided, smallest};
-    return {std::string(kElisionMark), smallest};
+        if (auto elided = ElideToFit(text, *run, pixelSize, bold, boxWidth, measure)) return *elided;
+    if (auto elided = ElideToFit(text, WholeText(text), pixelSize, bold, boxWidth, measure)) return *elided;
+    return std::string(kElisionMark);
+}
+
+}  // namespace
+
+void UseShorterForm(ShorterForm shorter) { shorterForm() = shorter; }
+
+FittedText FitText(const std::string& text, int pixelSize, bool bold, int boxWidth, TextMeasure& measure) {
+    if (const auto size = ShrunkToFit(text, pixelSize, bold, boxWidth, measure)) return {text, *size};
+    if (const ShorterForm shorter = shorterForm()) {
+        std::string written = shorter(text);
+        if (written != text)
+            if (const auto size = ShrunkToFit(written, pixelSize, bold, boxWidth, measure))
+                return {std::move(written), *size};
+    }
+    const int smallest = SmallestSize(pixelSize);
+    return {Elided(text, smallest, bold, boxWidth, measure), smallest};
+}
+
+std::string FitWords(const std::string& text, int pixelSize, bool bold, int wrapWidth, TextMeasure& measure) {
+    std::string fitted;
+    for (std::size_t start = 0; start <= text.size();) {
+        std::size_t end = text.find_first_of(" \n", start);
+        if (end == std::string::npos) end = text.size();
+        const std::string word = text.substr(start, end - start);
+        // A lone mark (the colon of "gained :") stays on the line of the word before it.
+        if (word.size() == 1 && std::string_view(":;!?").find(word[0]) != std::string_view::npos &&
+            fitted.ends_with(' '))
+            fitted.replace(fitted.size() - 1, 1, kNoBreakSpace);
+        const ShorterForm shorter = shorterForm();
+        const std::string written = shorter ? shorter(word) : word;
+        // Only an amount is shortened: any other long word (a folder's path) breaks across
+        // lines as the back-end breaks it, every character kept.
+        if (written == word || measure.Width(word, pixelSize, bold) <= wrapWidth)
+            fitted += word;
+        else if (measure.Width(written, pixelSize, bold) <= wrapWidth)
+            fitted += written;
+        else
+            fitted += Elided(word, pixelSize, bold, wrapWidth, measure);
+        if (end < text.size()) fitted += text[end];
+        start = end + 1;
+    }
+    return fitted;
 }
 
 }  // namespace engine

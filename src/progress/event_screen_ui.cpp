@@ -43,11 +43,19 @@ void EventScreenUI::RefreshNotificationDisplay() {
 void EventScreenUI::EnableButtons() {
     for (const auto& button : LoginStreakRewardButtons)
         if (button) button->interactable = true;
+    engine::SetText(LoginRewardHint, "Take it as cookies or as dough");
 }
 
 void EventScreenUI::DisableButtons() {
     for (const auto& button : LoginStreakRewardButtons)
         if (button) button->interactable = false;
+    // Taken earlier today: which way is not kept, only that it is.
+    if (LoginRewardHint && LoginRewardHint->text == "Take it as cookies or as dough")
+        LoginRewardHint->text = "Claimed today. The next reward comes tomorrow.";
+}
+
+void EventScreenUI::ShowLoginRewardTaken(std::string_view currency) {
+    engine::SetText(LoginRewardHint, "Claimed as " + std::string(currency) + ". The next reward comes tomorrow.");
 }
 
 void EventScreenUI::SetLoginStreak(int value) { SetTextValue(0, "", std::to_string(value)); }

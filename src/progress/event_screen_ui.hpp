@@ -2,6 +2,7 @@
 // The daily screen: the login streak (page 0) and the daily objectives (page 1), the
 // countdown to the next UTC day and the dot that marks an objective waiting to be claimed.
 
+#include <string_view>
 #include <vector>
 
 #include "engine/widgets.hpp"
@@ -20,6 +21,7 @@ public:
     engine::Ref<EventScreenUIMechanics> dailyScreenUIMechanics;
     engine::Ref<engine::Image> RedNotificationImage;                 // shown while an objective waits
     std::vector<engine::Ref<engine::Button>> LoginStreakRewardButtons;  // take as cookies, take as dough
+    engine::Ref<engine::Text> LoginRewardHint;  // how to take today's reward, or that it is taken
     engine::Ref<engine::Text> DailyTimer;                            // time left until the next UTC day
 
     static bool IsNotifying() { return isDailyScreenNotifying; }
@@ -31,6 +33,8 @@ public:
 
     void EnableButtons();
     void DisableButtons();
+    // The reward was just taken, as `currency` ("cookies" or "dough"): the page says so.
+    void ShowLoginRewardTaken(std::string_view currency);
     void SetLoginStreak(int value);
     void SetLoginCookie(double value);
     void SetLoginDough(double value);

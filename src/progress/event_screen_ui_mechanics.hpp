@@ -2,6 +2,8 @@
 // The daily screen's logic: the progress and claims of the three objectives of the day,
 // and the login streak with its daily reward.
 
+#include <string_view>
+
 #include "engine/audio.hpp"
 #include "engine/object.hpp"
 
@@ -35,7 +37,7 @@ public:
 
 private:
     // Credits the day's reward to `currency` once and closes the offer until the next day.
-    void TakeLoginReward(double& currency);
+    void TakeLoginReward(double& currency, std::string_view currencyName);
     void UpdateEventElement(EventElementItemController& eventElementItem, int eventAssigned, double progress,
                             double requirement, bool interactable);
 };

@@ -76,17 +76,20 @@ void EventScreenUIMechanics::UpdateLoginStreak(bool isActive, const DateTime& cu
     if (eventScreenUI) eventScreenUI->EnableButtons();
 }
 
-void EventScreenUIMechanics::LoginCookie() { TakeLoginReward(SaveData::current().CookieCount); }
+void EventScreenUIMechanics::LoginCookie() { TakeLoginReward(SaveData::current().CookieCount, "cookies"); }
 
-void EventScreenUIMechanics::LoginDough() { TakeLoginReward(SaveData::current().CookieDoughCount); }
+void EventScreenUIMechanics::LoginDough() { TakeLoginReward(SaveData::current().CookieDoughCount, "dough"); }
 
-void EventScreenUIMechanics::TakeLoginReward(double& currency) {
+void EventScreenUIMechanics::TakeLoginReward(double& currency, std::string_view currencyName) {
     SaveData& record = SaveData::current();
     // The buttons are disabled once the reward is taken; a press that still arrives (two
     // in one frame) must not pay twice.
-    if (!record.LoginStreakClaimed) currency += record.LoginStreakReward;
+    const bool taking = !record.LoginStreakClaimed;
+    if (taking) currency += record.LoginStreakReward;
     record.LoginStreakClaimed = true;
-    if (eventScreenUI) eventScreenUI->DisableButtons();
+    if (!eventScreenUI) return;
+    eventScreenUI->DisableButtons();
+    if (taking) eventScreenUI->ShowLoginRewardTaken(currencyName);
 }
 
 }  // namespace bakehouse

@@ -79,7 +79,8 @@ void BuildLoginPage(engine::GameObject& page, EventScreenUI& screen, EventScreen
     screen.menuTexts.emplace_back(&streak);
 
     AddTextFromTop(page, "RewardTitle", "Today's reward", 26, 296, {440, 34}, palette::Chocolate, true);
-    AddTextFromTop(page, "RewardHint", "Take it as cookies or as dough", 17, 334, {440, 24}, palette::Crust);
+    screen.LoginRewardHint =
+        &AddTextFromTop(page, "RewardHint", "Take it as cookies or as dough", 17, 334, {440, 24}, palette::Crust);
     engine::Button& cookies = AddRewardChoice(page, "LoginCookieButton", -119, "icon_cookie", "cookies", screen);
     engine::Button& dough = AddRewardChoice(page, "LoginDoughButton", 119, "icon_dough", "dough", screen);
     cookies.AddListener([&mechanics] { mechanics.LoginCookie(); });

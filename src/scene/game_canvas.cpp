@@ -1,6 +1,7 @@
 #include "scene/canvases.hpp"
 
 #include "engine/input.hpp"
+#include "scene/menu_screens.hpp"
 #include "scene/screen_layout.hpp"
 #include "scene/ui.hpp"
 
@@ -73,10 +74,11 @@ void AddCookie(engine::GameObject& canvas) {
 // The timed bonus offer: a pill with the bonus badge and a line for the offer.
 void AddBonusOffer(engine::GameObject& canvas) {
     engine::GameObject& offer =
-        AddFramedCard(canvas, "AdTimedPowerUpPanel", {170, -202}, {176, 64}, palette::Dough, {0.5f, 0.5f}, 32);
+        AddFramedCard(canvas, "AdTimedPowerUpPanel", {158, -202}, {200, 64}, palette::Dough, {0.5f, 0.5f}, 32);
     offer.AddComponent<engine::Button>().interactable = false;
     AddImage(Add(offer, "AdTimedPowerUpIcon", {34, 0}, {50, 50}, Left), "bonus");
-    AddText(offer, "AdTimedPowerUpText", "", 15, {112, 0}, {104, 48}, palette::Chocolate, engine::TextAlign::Left, Left)
+    // Two lines: what the bonus doubles, and its countdown.
+    AddText(offer, "AdTimedPowerUpText", "", 14, {126, 0}, {128, 52}, palette::Chocolate, engine::TextAlign::Left, Left)
         .wrap = true;
 }
 
@@ -96,6 +98,9 @@ engine::Button& AddBottomButton(engine::GameObject& bar, std::string name, std::
     engine::Button& button = AddButton(bar, name, std::move(label), {x, 0}, {230, 88}, nullptr, color);
     button.interactable = false;
     engine::GameObject& object = button.gameObject();
+    // The shop's and the menu's sheets and the menu's screens slide across the bar: it
+    // keeps its presses under them; the dialogs above them hold it off.
+    object.AddComponent<engine::TakesPressesOver>().belowOrder = scene::SIGN_IN_SORT_ORDER;
     engine::Text& caption = ButtonLabel(button);
     caption.color = ink;
     caption.fontSize = 32;

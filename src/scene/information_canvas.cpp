@@ -29,8 +29,8 @@ struct Section {
 
 constexpr Section Sections[] = {
     {"HowToPlay", "How to play",
-     "Tap the big cookie: every tap bakes cookies and dough and earns experience, and now and then a lucky "
-     "tap pays several times over. Spend what you bake in the shop, and your bakery keeps baking while you "
+     "Tap the big cookie: every tap bakes cookies and dough and earns experience, and now and then a crit, "
+     "a lucky tap, pays several times over. Spend what you bake in the shop, and your bakery keeps baking while you "
      "look on, and even while the game is closed."},
     {"Currencies", "Cookies and dough",
      "Cookies buy mixers and upgrades; dough buys bakers. Bakers turn dough into cookies every second, and "
@@ -38,7 +38,7 @@ constexpr Section Sections[] = {
     {"ShopHelp", "The shop",
      "Bakers, Upgrades and Mixers have a page each, and the x1 button buys 1, 10 or 100 at a time. Every 25 "
      "levels a baker or a mixer doubles its output, and Finger and Chip Market make a tap worth four times "
-     "more. Accuracy and Precision make lucky taps likelier; Timed bake and Lucky bake make them pay more. "
+     "more. Accuracy and Precision make crits likelier; Timed bake and Lucky bake make them pay more. "
      "A grey button waits until you can pay its price."},
     {"MenuHelp", "The menu",
      "Market: buy shares with cookies and sell them when their price is up; it follows your wealth. "
@@ -54,9 +54,9 @@ constexpr Section Sections[] = {
      "as Syncthing shares between them. When the sync tool keeps two copies after a clash, the game plays "
      "on with the one played longest and moves the other into the cloud folder's conflicts folder."},
     {"WhatsNew", "What's new in version " BAKEHOUSE_VERSION,
-     "Prices cost exactly what their buttons read. Long numbers shrink to fit their boxes, and the numbers "
-     "that float up from the cookie are bigger and outlined. The shop shows its page as a light tab and "
-     "greys what you cannot afford yet. This page now explains the game."},
+     "A price is charged to its last fraction, and its button wakes up once you have all of it. A number "
+     "too long for its box is written with an exponent there. Escape closes only the screen on top, the "
+     "Menu and Shop buttons always answer, and banners wait until you are back on the main screen."},
 };
 
 float ParagraphHeight(const std::string& text, float width) {

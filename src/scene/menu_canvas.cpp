@@ -1,10 +1,14 @@
 #include "scene/menu_canvas.hpp"
 
 #include <array>
+#include <cstddef>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "economy/ad_manager.hpp"
+#include "economy/offline_screen_ui.hpp"
 #include "economy/shop_screen_ui_mechanics.hpp"
 #include "progress/achievement_screen_ui.hpp"
 #include "progress/event_screen_ui.hpp"
@@ -17,7 +21,10 @@
 #include "screens/game_screen_ui_mechanics.hpp"
 #include "screens/menu_screen_ui.hpp"
 #include "screens/menu_screen_ui_mechanics.hpp"
+#include "screens/settings_screen_ui.hpp"
+#include "screens/settings_screen_ui_mechanics.hpp"
 #include "screens/shop_screen_ui.hpp"
+#include "services/sign_in_screen_ui.hpp"
 #include "state/application_start.hpp"
 
 namespace bakehouse::scene {
@@ -185,6 +192,47 @@ void RebindClose(ScreenUI* screen, std::function<void()> onClose) {
     button->AddListener(std::move(onClose));
 }
 
+// Every screen and dialog that "back" can close, each the way its own close button does.
+void WireBack(BackNavigation& back, MenuScreenUI& menu, OfflineScreenUI& offline, SignInScreenUI& signIn,
+              const std::array<engine::GameObject*, 5>& itemCanvases) {
+    auto viewed = [](ScreenUI& screen) {
+        return BackNavigation::Closable{screen.screenCanvas, [&screen] { return screen.isCanvasCurrentlyViewed; },
+                                        [&screen] { screen.ToggleCanvas(); }};
+    };
+    back.closables.push_back({offline.OfflineScreenCanvas,
+                              [&offline] { return offline.OfflineScreenCanvas && offline.OfflineScreenCanvas->enabled; },
+                              [&offline] { offline.CloseOfflineCanvas(); }});
+    back.closables.push_back(viewed(signIn));
+    if (auto* settings = back.scene().FindObjectOfType<SettingsScreenUI>()) {
+        BackNavigation::Closable page = viewed(*settings);
+        // An import waiting for its confirmation is the first thing back takes away.
+        page.close = [settings] {
+            SettingsScreenUIMechanics* mechanics = settings->settingsScreenUIMechanics.get();
+            if (mechanics && mechanics->IsImportWaiting())
+                mechanics->ForgetWaitingImport();
+            else
+                settings->ToggleCanvas();
+        };
+        back.closables.push_back(std::move(page));
+    }
+    using Toggle = void (MenuScreenUI::*)();
+    static constexpr Toggle kItemToggles[] = {
+        &MenuScreenUI::ToggleCookieMarketScreenCanvas, &MenuScreenUI::TogglePrestigeScreenCanvas,
+        &MenuScreenUI::ToggleAchievementScreenCanvas, &MenuScreenUI::ToggleEventScreenCanvas,
+        &MenuScreenUI::ToggleInfoScreenCanvas};
+    for (std::size_t id = 0; id < itemCanvases.size(); ++id) {
+        if (!itemCanvases[id]) continue;
+        back.closables.push_back({itemCanvases[id]->GetComponent<engine::Canvas>(),
+                                  [&menu, id] { return menu.IsItemSelected(static_cast<int>(id)); },
+                                  [&menu, toggle = kItemToggles[id]] { (menu.*toggle)(); }});
+    }
+    back.closables.push_back({menu.MenuScreenCanvas, [&menu] { return menu.isMenuBeingViewed; },
+                              [&menu] { menu.ToggleMenuScreenCanvas(false); }});
+    if (ShopScreenUI* shop = menu.shopScreenUI.get())
+        back.closables.push_back({shop->ShopScreenCanvas, [shop] { return shop->isShopBeingViewed; },
+                                  [shop] { shop->ToggleShopScreenCanvas(); }});
+}
+
 void Bind(engine::GameObject* object, std::function<void()> onClick) {
     if (auto* button = object ? object->GetComponent<engine::Button>() : nullptr) button->AddListener(std::move(onClick));
 }
@@ -250,10 +298,7 @@ void BuildMenuCanvas(engine::Scene& scene) {
         start->menuScreenUIMechanics = &sound;
     }
 
-    auto& back = canvas.AddComponent<BackNavigation>();
-    back.offlineScreenUI = &offline;
-    back.menuScreenUI = &menu;
-    back.shopScreenUI = menu.shopScreenUI;
+    WireBack(canvas.AddComponent<BackNavigation>(), menu, offline, signIn, itemCanvases);
 }
 
 }  // namespace bakehouse::scene

@@ -43,6 +43,8 @@ void AddNotificationBanner(engine::Scene& scene) {
                         {{"",
                           engine::AnimatedProperty::PositionX,
                           {{0, Hidden}, {Slide, 0}, {leave, 0}, {leave + Slide, -Hidden}}}}});
+    // Out of sight at once, when a screen opens under a banner in view.
+    scene.RegisterClip({"NotificationAway", 0, {{"", engine::AnimatedProperty::PositionX, {{0, -Hidden}}}}});
 }
 
 }  // namespace bakehouse

@@ -34,7 +34,7 @@ PrestigeScreenUI& BuildPrestigeCanvas(engine::Scene& scene, std::function<void()
     button.interactable = false;
     screen.Reset = &button;
     AddParagraph(window, "PrestigeNote", "The button wakes up once prestige would give you more chips.",
-                 top - 100, 56, 15);
+                 top - 96, 64, 15);
     return screen;
 }
 

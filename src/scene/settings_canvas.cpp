@@ -48,6 +48,10 @@ SettingsScreenUI& BuildSettingsCanvas(engine::Scene& scene) {
     settings->menuScreenUIMechanics = scene.FindObjectOfType<MenuScreenUIMechanics>();
     settings->applicationStart = scene.FindObjectOfType<ApplicationStart>();
     dialog.closeButton->AddListener([&screen] { screen.ToggleCanvas(); });
+    screen.OnColor = ui::palette::Dough;
+    screen.OnInk = ui::palette::Chocolate;
+    screen.OffColor = ui::palette::Chocolate;
+    screen.OffInk = ui::palette::Paper;
 
     float top = -DIALOG_HEADER_HEIGHT - 20;
     const auto next = [&top] { return std::exchange(top, top - RowHeight - RowGap); };

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
+#include <string>
 #include <string_view>
 
 #include "screens/game_screen_ui_mechanics.hpp"
@@ -144,7 +146,12 @@ void GameScreenUI::SetPowerUp() {
         0, std::int64_t{record.PowerUpActivatedTime} - PlayerProperties::GetCurrentTimeInSeconds() +
                PowerUpDurationSeconds);
     const std::int64_t minutes = left / 60;
-    engine::SetText(AdTimer, "x2 Bonus: " + TwoDigits(minutes) + ":" + TwoDigits(left - 60 * minutes));
+    // What is doubled, over the countdown.
+    static constexpr std::string_view kKinds[] = {"Production", "Dough", "Taps", "Experience"};
+    const int kind = record.PowerUp;
+    const std::string named =
+        kind >= 0 && kind < static_cast<int>(std::size(kKinds)) ? std::string(kKinds[kind]) + "\n" : std::string();
+    engine::SetText(AdTimer, named + "x2 Bonus: " + TwoDigits(minutes) + ":" + TwoDigits(left - 60 * minutes));
 }
 
 void GameScreenUI::ResetPowerUp() {

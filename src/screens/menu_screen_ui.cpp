@@ -102,22 +102,6 @@ void MenuScreenUI::CloseAllCanvas() {
     }
 }
 
-bool MenuScreenUI::CloseTopmost() {
-    if (signInScreenUI && signInScreenUI->IsScreenCanvasEnabled()) {
-        signInScreenUI->ToggleCanvas();
-        return true;
-    }
-    if (!isMenuBeingViewed) return false;
-    for (const int id : {Market, Prestige, Trophy, Daily, Information}) {
-        if (IsItemSelected(id)) {
-            PressItem(id);
-            return true;
-        }
-    }
-    ToggleMenuScreenCanvas(false);
-    return true;
-}
-
 bool MenuScreenUI::IsItemSelected(int id) const {
     const engine::Image* image = engine::RefAt(MenuImage, static_cast<std::size_t>(id));
     const std::vector<std::string>& sprites = this->*Items[static_cast<std::size_t>(id)].sprites;

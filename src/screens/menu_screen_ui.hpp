@@ -75,9 +75,8 @@ public:
     void DisableEventNotification();
     void ToggleButtonInteractable(int index);
     bool IsMenuOpen() const;
-    // The player's "back": closes the sign-in screen, else the open item's screen, else the
-    // menu. False when none of them was open.
-    bool CloseTopmost();
+    // Item `id` (market, prestige, trophy, daily, information) shows its screen as open.
+    bool IsItemSelected(int id) const;
 
 private:
     void PressItem(int id);
@@ -86,7 +85,6 @@ private:
     void ToggleItem(int id, bool closing);
     // The screen of item `id`; none for the information canvas.
     ScreenUI* ItemScreen(int id) const;
-    bool IsItemSelected(int id) const;
     bool IsItemTargetOpen(int id) const;
     void OpenItemTarget(int id);
     void CloseItemTarget(int id);

@@ -47,9 +47,11 @@ std::optional<std::size_t> ImageOfLevel(int level) {
     }
 }
 
+bool Silenced() { return !CurrentPreferences().music && !CurrentPreferences().effects; }
+
 void Apply(MenuScreenUIMechanics& menu, int level, bool atStartUp) {
-    const std::optional<std::size_t> shown = ImageOfLevel(level);
-    if (!shown) return;
+    if (!ImageOfLevel(level)) return;
+    const std::optional<std::size_t> shown = ImageOfLevel(Silenced() ? Mute : level);
     for (std::size_t i = 0; i < menu.VolumeImages.size(); ++i)
         if (engine::Image* image = menu.VolumeImages[i].get()) image->enabled = i == *shown;
     for (const SourceVolume& entry : Volumes) {
@@ -68,16 +70,37 @@ void MenuScreenUIMechanics::InitializeSavedVolume() { Apply(*this, SaveData::cur
 
 void MenuScreenUIMechanics::ToggleVolumeOnClick() {
     SaveData& record = SaveData::current();
-    int next = 0;
-    switch (record.volume) {
-        case Full: next = Mute; break;
-        case Mute: next = Half; break;
-        case Half: next = Full; break;
-        default: return;
+    if (!ImageOfLevel(record.volume)) return;
+    const int heard = Silenced() ? Mute : record.volume;
+    const int next = heard == Full ? Mute : heard == Mute ? Half : Full;
+    if (next != Mute && Silenced()) {
+        Preferences chosen = CurrentPreferences();
+        chosen.music = chosen.effects = true;
+        UsePreferences(chosen);
+        PreferencesFile::Save(chosen);
     }
     record.volume = next;
     levelPicked_ = true;
     Apply(*this, next, false);
+}
+
+bool MenuScreenUIMechanics::IsMusicHeard() { return CurrentPreferences().music && SaveData::current().volume != Mute; }
+bool MenuScreenUIMechanics::IsEffectsHeard() {
+    return CurrentPreferences().effects && SaveData::current().volume != Mute;
+}
+
+void MenuScreenUIMechanics::SetHeard(bool music, bool heard) {
+    SaveData& record = SaveData::current();
+    Preferences chosen = CurrentPreferences();
+    if (heard && record.volume == Mute) {
+        record.volume = Full;
+        chosen.music = chosen.effects = false;
+    }
+    (music ? chosen.music : chosen.effects) = heard;
+    UsePreferences(chosen);
+    // The choice holds for this run even when the file cannot be written; the log says why.
+    PreferencesFile::Save(chosen);
+    ApplySoundSwitches();
 }
 
 void MenuScreenUIMechanics::ApplySoundSwitches() { Apply(*this, SaveData::current().volume, !levelPicked_); }

@@ -1,7 +1,10 @@
 #pragma once
 // The game's sound level: three steps (2 full, 1 half, 0 mute) kept in the record and
 // applied to every sound source of the scene. The settings' music and effects switches
-// silence the background music or every other source on top of the level.
+// silence the background music or every other source on top of the level. The menu's
+// Sound button and the switches show one truth, what the player hears: a switch is on
+// while its choice is on and the level is not mute, and the button shows mute while
+// neither is heard; each changes what the other shows.
 
 #include <vector>
 
@@ -30,8 +33,15 @@ public:
 
     // Applies the stored level at start-up; a stored value outside 0-2 changes nothing.
     void InitializeSavedVolume();
-    // The volume button: 2 -> 0 -> 1 -> 2, stored in the record.
+    // The volume button: 2 -> 0 -> 1 -> 2 from the level heard (mute while neither switch is
+    // on), stored in the record; leaving mute turns a silenced game's switches on again.
     void ToggleVolumeOnClick();
+    // The music and the effects are heard: their choice is on and the level is not mute.
+    static bool IsMusicHeard();
+    static bool IsEffectsHeard();
+    // A settings switch. Turned on at the mute level, it lifts the level to full with only
+    // itself heard; turned off, it turns its choice off. The choice is kept in settings.ini.
+    void SetHeard(bool music, bool heard);
     // Applies the level again after the music or effects switch changed.
     void ApplySoundSwitches();
 

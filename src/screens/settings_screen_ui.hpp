@@ -23,6 +23,12 @@ public:
     engine::Ref<engine::Text> ImportText;       // the import button's label: asks, then confirms
     engine::Ref<engine::Text> StatusText;       // one line on what the last export or import did
     engine::Ref<SettingsScreenUIMechanics> settingsScreenUIMechanics;
+    // A switch that is on is a filled pill of OnColor with a tick, one that is off a pill
+    // of OffColor with a cross: told apart by shape and by a contrast of 3:1 or more.
+    engine::Color OnColor{0.91f, 0.54f, 0.16f, 1};
+    engine::Color OnInk{0.29f, 0.17f, 0.09f, 1};
+    engine::Color OffColor{0.29f, 0.17f, 0.09f, 1};
+    engine::Color OffInk{1, 0.98f, 0.94f, 1};
 
     // Writes every label from the choices in force and the mechanics' state.
     void ShowSettings();
@@ -30,6 +36,9 @@ public:
 
     // Each opening and closing forgets an import left waiting for its confirmation.
     engine::Routine UpdateScreenUI() override;
+
+private:
+    void ShowSwitch(const engine::Ref<engine::Text>& label, bool on);
 };
 
 }  // namespace bakehouse

@@ -75,6 +75,13 @@ void SettingsScreenUIMechanics::Change(void (*change)(Preferences&)) {
     if (settingsScreenUI) settingsScreenUI->ShowSettings();
 }
 
+void SettingsScreenUIMechanics::SwitchSound(bool music) {
+    if (!menuScreenUIMechanics) return;
+    menuScreenUIMechanics->SetHeard(music, !(music ? MenuScreenUIMechanics::IsMusicHeard()
+                                                   : MenuScreenUIMechanics::IsEffectsHeard()));
+    if (settingsScreenUI) settingsScreenUI->ShowSettings();
+}
+
 void SettingsScreenUIMechanics::OnClick_Notation() {
     Change([](Preferences& chosen) {
         chosen.notation = chosen.notation == NumberNotation::Standard     ? NumberNotation::Scientific
@@ -86,9 +93,8 @@ void SettingsScreenUIMechanics::OnClick_Notation() {
 void SettingsScreenUIMechanics::OnClick_ReduceMotion() {
     Change([](Preferences& chosen) { chosen.reduceMotion = !chosen.reduceMotion; });
 }
-void SettingsScreenUIMechanics::OnClick_Music() { Change([](Preferences& chosen) { chosen.music = !chosen.music; }); }
-void SettingsScreenUIMechanics::OnClick_Effects() {
-    Change([](Preferences& chosen) { chosen.effects = !chosen.effects; });
+void SettingsScreenUIMechanics::OnClick_Music() { SwitchSound(true); }
+void SettingsScreenUIMechanics::OnClick_Effects() { SwitchSound(false);
 }
 
 void SettingsScreenUIMechanics::OnClick_Export() {

@@ -54,6 +54,8 @@ private:
     void Offer(SaveReading reading, const std::string& what = "It");
     void ConfirmImport();
     void Change(void (*change)(Preferences&));
+    // Turns the music's or the effects' switch to what the player does not hear now.
+    void SwitchSound(bool music);
     void Show(const std::string& status);
 
     std::shared_ptr<SaveData> waiting_;

@@ -27,4 +27,10 @@ std::optional<NumberNotation> NotationNamed(std::string_view name);
 // (negative amounts included) and for what is not a finite number.
 std::optional<std::string> WithExponent(double value, NumberNotation notation);
 
+// The text with every amount of a million or more that the standard notation wrote (digits,
+// three decimals and a suffix, or seven digits or more without one) in the scientific form
+// of the same digits: "+1000...000.000Dec" reads "+1.000e300". What a box too narrow for the
+// standard form shows, so that two amounts never read the same there.
+std::string WithExponents(const std::string& text);
+
 }  // namespace bakehouse

@@ -10,7 +10,6 @@
 #include <string_view>
 #include <utility>
 
-#include "engine/gcc_restrict.hpp"
 #include "state/number_notation.hpp"
 
 namespace bakehouse::PlayerProperties {
@@ -140,31 +139,6 @@ std::string ParseDoubleToString(double value) {
         end = std::copy(suffix->text.begin(), suffix->text.end(), end + 1);
     }
     return std::string(text.data(), end);
-}
-
-double ShownAmount(double value) {
-    // The largest double, like infinity, is written whole.
-    if (!(std::fabs(value) < std::numeric_limits<double>::max())) return value;
-    // The 15 digits, and the shown ones read back with their power of ten: "1234e3".
-    std::array<char, 40> scientific{};
-    const auto written = std::to_chars(scientific.data(), scientific.data() + scientific.size(), value,
-                                       std::chars_format::scientific, kSignificantDigits - 1);
-    double rounded = 0;
-    std::from_chars(scientific.data(), written.ptr, rounded);
-    const Suffix* suffix = SuffixOf(value);
-    if (!suffix) return std::trunc(rounded);
-    const char* mark = std::find(scientific.data(), written.ptr, 'e');
-    int exponent = 0;
-    std::from_chars(mark + (mark[1] == '+' ? 2 : 1), written.ptr, exponent);
-    const int kept = std::min(exponent + 1 - static_cast<int>(suffix->droppedDigits), kSignificantDigits);
-    std::string shownDigits(scientific.data(), 1);
-    shownDigits.append(scientific.data() + 2, static_cast<std::size_t>(kept - 1));
-    BAKEHOUSE_STRING_PREFIX_BEGIN
-    shownDigits += "e" + std::to_string(exponent + 1 - kept);
-    BAKEHOUSE_STRING_PREFIX_END
-    double shown = 0;
-    std::from_chars(shownDigits.data(), shownDigits.data() + shownDigits.size(), shown);
-    return shown;
 }
 
 }  // namespace bakehouse::PlayerProperties

@@ -51,8 +51,5 @@ std::optional<DateTime> ReadStoredDay(Text& shortDate);
 // truncated decimals and a suffix ("1.234M", "2.500T", up to "Dec"), or an exponent
 // when the player chose another notation (number_notation.hpp).
 std::string ParseDoubleToString(double value);
-// The amount that form writes, as a number: the value to 15 significant digits, cut to
-// the last digit shown (whole units below one million, then thousandths of the suffix).
-double ShownAmount(double value);
 
 }  // namespace bakehouse::PlayerProperties

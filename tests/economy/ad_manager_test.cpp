@@ -97,14 +97,14 @@ TEST_F(AdManagerTest, ThePressDrawsAKindAndStartsAFifteenMinuteCountdown) {
     EXPECT_EQ(SaveData::current().PowerUp, ClickBonus);
     EXPECT_EQ(SaveData::current().PowerUpActivatedTime, Now + 5);  // whole seconds of the game clock
     EXPECT_FALSE(screen->AdBonusButtonButton->interactable);
-    EXPECT_EQ(Timer(), "x2 Bonus: 15:00");
+    EXPECT_EQ(Timer(), "Taps\nx2 Bonus: 15:00") << "what is doubled, and for how long";
     EXPECT_EQ(screen->AdTimedPowerUpImage->sprite, "click");
     EXPECT_EQ(screen->AdTimedPowerUpImage->color, screen->Colors[ClickBonus]);
 
     Step(1);
-    EXPECT_EQ(Timer(), "x2 Bonus: 14:59");
+    EXPECT_EQ(Timer(), "Taps\nx2 Bonus: 14:59");
     Step(60);  // one late pass, reading the clock afresh
-    EXPECT_EQ(Timer(), "x2 Bonus: 13:59");
+    EXPECT_EQ(Timer(), "Taps\nx2 Bonus: 13:59");
 }
 
 TEST_F(AdManagerTest, TheBonusEndsOnThePassAfterTheCountdownReachesZero) {
@@ -112,7 +112,7 @@ TEST_F(AdManagerTest, TheBonusEndsOnThePassAfterTheCountdownReachesZero) {
     random->kind = DoughBonus;
     ads->ShowAdOnClick("rewardedVideoPowerUp");
     for (int second = 0; second < 900; ++second) Step(1);
-    EXPECT_EQ(Timer(), "x2 Bonus: 00:00");
+    EXPECT_EQ(Timer(), "Dough\nx2 Bonus: 00:00");
     EXPECT_EQ(SaveData::current().PowerUp, DoughBonus);
 
     Step(1);
@@ -132,7 +132,7 @@ TEST_F(AdManagerTest, ARestartResumesARunningBonusOrEndsAnExpiredOne) {
         const char* timer;
         bool pressable;
     };
-    for (const Case& c : {Case{300, ExperienceBonus, "x2 Bonus: 10:00", false},
+    for (const Case& c : {Case{300, ExperienceBonus, "Experience\nx2 Bonus: 10:00", false},
                           Case{900, NoBonus, "x2 Bonus Ready!", true}, Case{5000, NoBonus, "x2 Bonus Ready!", true}}) {
         ApplicationStart::isApplicationStarted = false;
         SaveData::current().PowerUp = ExperienceBonus;

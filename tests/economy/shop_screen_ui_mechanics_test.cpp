@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+
 #include "economy/formulas.hpp"
 #include "state/player_properties.hpp"
 #include "shop_fixture.hpp"
@@ -33,17 +36,20 @@ protected:
     double EventProgress(std::size_t id) { return record().eventElements->at(id)->EventProgress; }
 };
 
-// A price costs what its button reads: the formula's 100.00000000000009 is charged as the
-// 100 shown, and 100 dough in hand pays it.
-TEST_F(ShopPricingTest, ANewProducerCostsTheHundredDoughItsButtonReads) {
-    record().CookieDoughCount = 99.99;
+// The price is the formula's, never the shorter figure the button reads: a new baker costs
+// 100.00000000000009 dough, so 100 dough in hand does not pay it although both read "100".
+TEST_F(ShopPricingTest, ANewProducerCostsItsExactPriceNotTheHundredItsButtonReads) {
+    record().CookieDoughCount = 100;
     mechanics->UpdateShopPricing();
     ShopElementItemController& row = ProducerRow(0);
-    EXPECT_EQ(Producer(0).Price, 100);
+    EXPECT_EQ(Producer(0).Price, 100.00000000000009);
     EXPECT_EQ(row.Price->text, "100");
-    EXPECT_FALSE(row.BuyButton->interactable) << "99.99 dough reads as 99";
+    EXPECT_FALSE(row.BuyButton->interactable);
+    mechanics->BuyFromShop(0, 100);
+    EXPECT_EQ(Producer(0).Level, 0) << "a press that lands anyway buys nothing";
+    EXPECT_EQ(record().CookieDoughCount, 100);
 
-    record().CookieDoughCount = 100;
+    record().CookieDoughCount = 101;
     mechanics->UpdateShopPricing();
     EXPECT_TRUE(row.BuyButton->interactable);
     EXPECT_EQ(row.Level->text, "0");
@@ -53,58 +59,67 @@ TEST_F(ShopPricingTest, ANewProducerCostsTheHundredDoughItsButtonReads) {
     EXPECT_EQ(row.BuyType->color, mechanics->Orange);
     mechanics->BuyFromShop(0, 100);
     EXPECT_EQ(Producer(0).Level, 1);
-    EXPECT_EQ(record().CookieDoughCount, 0);
+    EXPECT_EQ(record().CookieDoughCount, 101 - 100.00000000000009);
 
     Producer(0).Level = 0;
     SetMultiplier("x10");
     mechanics->UpdateShopPricing();
-    EXPECT_EQ(Producer(0).Price, 1593) << "the formula gives 1593.7424601000023";
+    EXPECT_EQ(Producer(0).Price, 1593.7424601000023);
     EXPECT_EQ(row.Price->text, "1593");
 }
 
-// Pressable exactly when the balance as shown reaches the price as shown, at every size of
-// the display form, and the buy then charges the shown price.
-TEST_F(ShopPricingTest, TheButtonIsPressableExactlyWhenTheShownBalanceReachesTheShownPrice) {
+// Pressable exactly when the balance reaches the exact price, in every catalogue and at every
+// size of the display form, and the buy then charges that price: a balance one step of a
+// double below it reads the same as the price, and is greyed and refused.
+TEST_F(ShopPricingTest, TheButtonIsPressableExactlyWhenTheBalanceReachesTheExactPrice) {
+    enum Kind { kProducer, kUpgrade, kMixer };
     struct Case {
-        double level;       // of the first baker, whose prices start at 100
-        const char* price;  // as the button reads
-        double charged;
-        double lastDigit;  // what the last shown digit stands for
+        Kind kind;
+        std::size_t id;
+        double level;
+        const char* batch;
     };
     const Case cases[] = {
-        {0, "100", 100, 1},
-        {10, "259", 259, 1},
-        {97, "1.035M", 1035000, 1e3},  // the formula gives 1035357.80...
-        {170, "1.088B", 1088000000, 1e6},
-        {300, "261.701T", 261701e9, 1e9},
+        {kProducer, 0, 0, "x1"},  {kProducer, 0, 97, "x1"}, {kProducer, 3, 300, "x10"}, {kMixer, 0, 0, "x1"},
+        {kMixer, 5, 40, "x100"},  {kUpgrade, 0, 0, "x1"},   {kUpgrade, 1, 7, "x10"},    {kUpgrade, 2, 0, "x1"},
+        {kUpgrade, 5, 12, "x10"},
     };
     for (const Case& c : cases) {
-        Producer(0).Level = c.level;
-        record().CookieDoughCount = c.charged;
-        mechanics->UpdateShopPricing();
-        EXPECT_EQ(ProducerRow(0).Price->text, c.price) << c.level;
-        EXPECT_EQ(Producer(0).Price, c.charged) << c.level;
-        EXPECT_TRUE(ProducerRow(0).BuyButton->interactable) << c.level;
-        // One step of the last shown digit less reads as less, and is greyed.
-        record().CookieDoughCount = c.charged - c.lastDigit / 2;
-        mechanics->UpdateShopPricing();
-        EXPECT_NE(PlayerProperties::ParseDoubleToString(record().CookieDoughCount), c.price) << c.level;
-        EXPECT_FALSE(ProducerRow(0).BuyButton->interactable) << c.level;
+        SetMultiplier(c.batch);
+        ShopElement& entry = c.kind == kProducer ? Producer(c.id) : c.kind == kMixer ? Mixer(c.id) : Upgrade(c.id);
+        entry.Level = c.level;
+        const int batch = BatchSize(c.batch);
+        const double price = c.kind == kUpgrade && c.id >= 2 ? PowerPrice(c.level, batch)
+                                                             : GeometricPrice(entry.StartingPrice, c.level, batch);
+        double& balance = c.kind == kProducer ? record().CookieDoughCount : record().CookieCount;
+        ShopElementItemController& row = c.kind == kProducer ? ProducerRow(c.id)
+                                         : c.kind == kMixer  ? MixerRow(c.id)
+                                                             : UpgradeRow(c.id);
+        auto refreshAndBuy = [&] {
+            if (c.kind == kProducer) {
+                mechanics->UpdateShopPricing();
+                mechanics->BuyFromShop(static_cast<int>(c.id), entry.StartingPrice);
+            } else if (c.kind == kMixer) {
+                mechanics->UpdateManagerPricing();
+                mechanics->BuyFromManager(static_cast<int>(c.id), entry.StartingPrice);
+            } else {
+                mechanics->UpdateUpgradePricing();
+                mechanics->BuyFromUpgrade(static_cast<int>(c.id), entry.StartingPrice);
+            }
+        };
+        const std::string where = std::to_string(c.kind) + "/" + std::to_string(c.id) + " at " + c.batch;
 
-        record().CookieDoughCount = c.charged;
-        mechanics->BuyFromShop(0, 100);
-        EXPECT_EQ(Producer(0).Level, c.level + 1);
-        EXPECT_EQ(record().CookieDoughCount, 0) << c.level;
+        balance = std::nextafter(price, 0.0);
+        refreshAndBuy();
+        EXPECT_EQ(entry.Level, c.level) << where << ": one step short buys nothing";
+        EXPECT_EQ(balance, std::nextafter(price, 0.0)) << where;
+        EXPECT_FALSE(row.BuyButton->interactable) << where;
+
+        balance = price;
+        refreshAndBuy();
+        EXPECT_EQ(entry.Level, c.level + batch) << where;
+        EXPECT_EQ(balance, 0) << where << ": the exact price is charged";
     }
-    // A balance a rounding below the price reads as the price; it pays, and nothing is left.
-    Producer(0).Level = 0;
-    record().CookieDoughCount = 99.99999999999999;
-    ASSERT_EQ(PlayerProperties::ParseDoubleToString(record().CookieDoughCount), "100");
-    mechanics->UpdateShopPricing();
-    EXPECT_TRUE(ProducerRow(0).BuyButton->interactable);
-    mechanics->BuyFromShop(0, 100);
-    EXPECT_EQ(Producer(0).Level, 1);
-    EXPECT_EQ(record().CookieDoughCount, 0) << "not a negative rounding that reads \"-0\"";
 }
 
 TEST_F(ShopPricingTest, BuyingTenProducersRaisesTheLevelAndTheObjectiveAndTheNextPrice) {
@@ -114,7 +129,7 @@ TEST_F(ShopPricingTest, BuyingTenProducersRaisesTheLevelAndTheObjectiveAndTheNex
     mechanics->BuyFromShop(0, 100);
 
     EXPECT_EQ(Producer(0).Level, 10);
-    EXPECT_EQ(record().CookieDoughCount, 2000 - 1593);
+    EXPECT_EQ(record().CookieDoughCount, 2000 - 1593.7424601000023);
     EXPECT_EQ(EventProgress(3), 10);
     EXPECT_EQ(buySound->playCount(), 1);
     ShopElementItemController& row = ProducerRow(0);
@@ -124,7 +139,7 @@ TEST_F(ShopPricingTest, BuyingTenProducersRaisesTheLevelAndTheObjectiveAndTheNex
 
     SetMultiplier("x1");
     mechanics->UpdateShopPricing();
-    EXPECT_EQ(Producer(0).Price, 259) << "the formula gives 259.37424601000015";
+    EXPECT_EQ(Producer(0).Price, 259.37424601000015);
 }
 
 // Rows show what a batch really adds: per second, the production factor 2 included, and
@@ -172,14 +187,14 @@ TEST_F(ShopPricingTest, RowsShowTheRealGainOfABatch) {
 }
 
 TEST_F(ShopPricingTest, MixersArePaidInCookies) {
-    record().CookieCount = 100;
+    record().CookieCount = 101;
     record().CookieDoughCount = 1e9;
     mechanics->UpdateManagerPricing();
     EXPECT_TRUE(MixerRow(0).BuyButton->interactable);
     EXPECT_FALSE(MixerRow(1).BuyButton->interactable);
     mechanics->BuyFromManager(0, 100);
     EXPECT_EQ(Mixer(0).Level, 1);
-    EXPECT_EQ(record().CookieCount, 0);
+    EXPECT_EQ(record().CookieCount, 101 - GeometricPrice(100, 0, 1));
     EXPECT_EQ(record().CookieDoughCount, 1e9);
     EXPECT_FALSE(MixerRow(0).BuyButton->interactable) << "the buy refreshes its rows";
 }
@@ -247,10 +262,10 @@ TEST_F(ShopPricingTest, ALuckyUpgradeIsPressableAndChargedByItsPowerPrice) {
     EXPECT_EQ(UpgradeRow(2).Price->text, "10000");
     EXPECT_FALSE(UpgradeRow(2).BuyButton->interactable);
 
-    record().CookieCount = 1000;
+    record().CookieCount = 1001;
     mechanics->BuyFromUpgrade(1, 1000);
-    EXPECT_EQ(Upgrade(1).Level, 1) << "Chip Market reads 1000 and costs 1000";
-    EXPECT_EQ(record().CookieCount, 0);
+    EXPECT_EQ(Upgrade(1).Level, 1) << "Chip Market is priced by the geometric formula";
+    EXPECT_EQ(record().CookieCount, 1001 - GeometricPrice(1000, 0, 1));
 }
 
 TEST_F(ShopPricingTest, ABatchTheBalanceCannotPayBuysNothing) {
@@ -276,7 +291,7 @@ TEST_F(ShopPricingTest, TheBuyTakesItsBatchFromTheRecordAndTheRowsFromTheLabel) 
     shop->label->text = "x1";
     mechanics->BuyFromShop(0, 100);
     EXPECT_EQ(Producer(0).Level, 100);
-    EXPECT_EQ(Producer(0).Price, ChargedPrice(GeometricPrice(100, 100, 1)));
+    EXPECT_EQ(Producer(0).Price, GeometricPrice(100, 100, 1));
 }
 
 TEST_F(ShopPricingTest, TheMultiplierCyclesAndAnyOtherTextStartsOver) {
@@ -330,7 +345,7 @@ TEST_F(ShopPricingTest, WithoutTheShopScreenTheRecordGivesTheBatch) {
     mechanics->shopScreenUI = nullptr;
     record().ShopMultiplier = "x10";
     mechanics->UpdatePricing();
-    EXPECT_EQ(Producer(0).Price, 1593);
+    EXPECT_EQ(Producer(0).Price, 1593.7424601000023);
 }
 
 }  // namespace

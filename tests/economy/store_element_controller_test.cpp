@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "economy/formulas.hpp"
 #include "shop_fixture.hpp"
 
 namespace bakehouse {
@@ -186,7 +187,7 @@ TEST_F(CatalogueRowsTest, ARowBuysItsOwnEntryEvenAfterTheCatalogueIsReplaced) {
     Row("UpgradeContent", 1).BuyButton->Click();
     Row("ManagerContent", 2).BuyButton->Click();
     EXPECT_EQ(Producer(0).Level, 1);
-    EXPECT_EQ(record().CookieDoughCount, 1000 - 100);
+    EXPECT_EQ(record().CookieDoughCount, 1000 - GeometricPrice(100, 0, 1));
     EXPECT_EQ(Upgrade(1).Level, 1);
     EXPECT_EQ(Mixer(2).Level, 0) << "10000 cookies are needed, 4000 are left";
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/scene.hpp"
 #include "engine/widgets.hpp"
 #include "support/fake_clocks.hpp"
@@ -55,6 +57,80 @@ TEST_F(InputTest, ARoundButtonIsHitInsideItsCircleOnly) {
     tap(Screen(-125, 30 - 125));
     EXPECT_EQ(clicks, 2);
     EXPECT_EQ(beneath, 2);
+}
+
+// A bar's button keeps its presses under the sheets that slide across it, not under a dialog
+// of a higher order, and nothing else below the sheets gains anything from it.
+TEST_F(InputTest, AButtonThatTakesPressesOverLowerCanvasesKeepsThemUnderASheet) {
+    root.AddComponent<Canvas>().sortOrder = 0;
+    int bar = 0, beneath = 0, sheet = 0, dialog = 0;
+    AddButton(root, "BarButton", {0, -400}, {200, 80}, bar).gameObject().AddComponent<TakesPressesOver>().belowOrder = 30;
+    AddButton(root, "Beneath", {0, 0}, {200, 80}, beneath);
+    GameObject& sheetCanvas = scene.AddRoot("Sheet");
+    sheetCanvas.AddComponent<Canvas>().sortOrder = 15;
+    AddButton(sheetCanvas, "Tile", {0, -200}, {540, 560}, sheet);  // over the bar and the other button
+    GameObject& dialogCanvas = scene.AddRoot("Dialog");
+    Canvas& dialogDrawn = dialogCanvas.AddComponent<Canvas>();
+    dialogDrawn.sortOrder = 30;
+    dialogDrawn.enabled = false;
+    AddButton(dialogCanvas, "Backdrop", {0, 0}, {540, 960}, dialog);
+    scene.Begin();
+    const auto tap = [this](Vec2 at) {
+        scene.input().Down(PointerInput::Mouse, at);
+        scene.input().Up(PointerInput::Mouse, at);
+    };
+    tap(Screen(0, -400));
+    tap(Screen(0, 0));
+    EXPECT_EQ(bar, 1);
+    EXPECT_EQ(beneath, 0);
+    EXPECT_EQ(sheet, 1) << "the sheet keeps what it covers elsewhere";
+    dialogDrawn.enabled = true;
+    tap(Screen(0, -400));
+    EXPECT_EQ(bar, 1);
+    EXPECT_EQ(dialog, 1);
+}
+
+// The focus goes over the pressable buttons of the topmost canvas in reading order, with the
+// buttons that keep their presses over it; a pointer press drops it.
+TEST_F(InputTest, TheFocusMovesOverTheTopmostCanvasInReadingOrder) {
+    root.AddComponent<Canvas>().sortOrder = 0;
+    int bar = 0, under = 0, left = 0, right = 0, below = 0;
+    AddButton(root, "Bar", {0, -440}, {200, 60}, bar).gameObject().AddComponent<TakesPressesOver>().belowOrder = 30;
+    AddButton(root, "Under", {0, 300}, {200, 60}, under);
+    GameObject& sheet = scene.AddRoot("Sheet");
+    Canvas& sheetDrawn = sheet.AddComponent<Canvas>();
+    sheetDrawn.sortOrder = 15;
+    AddButton(sheet, "Below", {0, -100}, {200, 60}, below);
+    AddButton(sheet, "Right", {120, 100}, {100, 60}, right);
+    AddButton(sheet, "Left", {-120, 100}, {100, 60}, left);
+    Button& greyed = AddButton(sheet, "Greyed", {0, 0}, {100, 60}, below);
+    greyed.interactable = false;
+    GameObject& ring = scene.AddRoot("Ring");
+    ring.AddComponent<Canvas>().sortOrder = 40;
+    scene.input().focusRing = &ring.AddChild("FocusRing");
+    scene.Begin();
+
+    const auto names = [this](int presses, Navigation key) {
+        std::string seen;
+        for (int i = 0; i < presses; ++i) {
+            scene.input().Navigate(key);
+            seen += scene.input().focused()->gameObject().name() + " ";
+        }
+        return seen;
+    };
+    EXPECT_EQ(names(5, Navigation::Next), "Left Right Below Bar Left ");
+    EXPECT_EQ(names(2, Navigation::Previous), "Bar Below ");
+    EXPECT_TRUE(scene.input().focusRing->activeSelf());
+    scene.input().Navigate(Navigation::Press);
+    EXPECT_EQ(below, 1);
+
+    sheetDrawn.enabled = false;  // the sheet closes: the main canvas is on top, from its start
+    EXPECT_EQ(names(3, Navigation::Next), "Under Bar Under ");
+    scene.input().Down(PointerInput::Mouse, Screen(0, 300));
+    EXPECT_EQ(scene.input().focused(), nullptr);
+    EXPECT_FALSE(scene.input().focusRing->activeSelf());
+    scene.input().Navigate(Navigation::Press);
+    EXPECT_EQ(under + bar, 0) << "no focus, nothing pressed";
 }
 
 TEST_F(InputTest, AClickNeedsPressAndReleaseOnTheSamePressableButton) {

@@ -59,5 +59,43 @@ TEST(TextFit, WithoutDigitsTheMiddleOfTheTextGivesWay) {
     EXPECT_EQ(FitText("anything", 10, false, 1, measure).text, "\u2026") << "no room at all";
 }
 
+// The game's shorter form, as a stand-in for one amount.
+std::string Shorter(const std::string& text) { return text == "+123456789012" ? "+1.234e11" : text; }
+
+class ShorterFormTest : public ::testing::Test {
+protected:
+    void SetUp() override { UseShorterForm(&Shorter); }
+    void TearDown() override { UseShorterForm(nullptr); }
+    HalfEm measure;
+};
+
+TEST_F(ShorterFormTest, ATextThatCannotShrinkToFitIsWrittenInTheShorterFormBeforeAnyDigitIsLost) {
+    // 13 characters: 130 pixels at 20, 78 at the floor of 12; the shorter form's 9 fit at 14.
+    EXPECT_EQ(FitText("+123456789012", 20, false, 66, measure), (FittedText{"+1.234e11", 14}));
+    EXPECT_EQ(FitText("+123456789012", 20, false, 90, measure), (FittedText{"+123456789012", 13}))
+        << "what shrinking fits keeps its own form";
+    EXPECT_EQ(FitText("+123456789012", 20, false, 40, measure), (FittedText{"+12\u202612", 12}))
+        << "a box too narrow for the shorter form too loses digits of the text as it was";
+    EXPECT_EQ(FitText("Chips after prestige", 10, false, 30, measure).text, "Chips\u2026tige")
+        << "a text without a shorter form gives way as before";
+}
+
+TEST_F(ShorterFormTest, AWrappedTextShortensOnlyTheAmountsWiderThanItsLines) {
+    // Lines of 60 pixels, 6 characters at 20 pixels.
+    EXPECT_EQ(FitWords("+123456789012\n(50%)", 20, false, 60, measure), "+12\u202612\n(50%)")
+        << "the shorter form's 9 characters are still too many: the digits give way";
+    EXPECT_EQ(FitWords("+123456789012\n(50%)", 10, false, 60, measure), "+1.234e11\n(50%)");
+    EXPECT_EQ(FitWords("We gained 5 more", 20, false, 60, measure), "We gained 5 more");
+    EXPECT_EQ(FitWords("kept as /a/very/long/folder/name.txt", 10, false, 60, measure),
+              "kept as /a/very/long/folder/name.txt")
+        << "a word that is no amount stays whole, to be broken across lines";
+    EXPECT_EQ(FitWords("seconds and gained : ", 10, false, 60, measure), "seconds and gained\u00a0: ")
+        << "the colon never starts a line alone";
+    EXPECT_EQ(FitWords(": first", 10, false, 60, measure), ": first");
+    UseShorterForm(nullptr);
+    EXPECT_EQ(FitWords("+123456789012 and", 10, false, 60, measure), "+123456789012 and");
+    EXPECT_EQ(FitWords("", 10, false, 90, measure), "");
+}
+
 }  // namespace
 }  // namespace engine

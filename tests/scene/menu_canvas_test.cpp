@@ -95,7 +95,7 @@ TEST_F(MenuScene, TheBonusButtonStartsAFifteenMinuteBonus) {
     Run(5);  // the first offer pass shows the bonus button
     Tap("AdTimedPowerUpPanel");
     EXPECT_NE(SaveData::current().PowerUp, 4);
-    EXPECT_EQ(scene->Find("AdTimedPowerUpText")->GetComponent<engine::Text>()->text, "x2 Bonus: 15:00");
+    EXPECT_TRUE(std::string(scene->Find("AdTimedPowerUpText")->GetComponent<engine::Text>()->text).ends_with("\nx2 Bonus: 15:00"));
 }
 
 TEST_F(MenuScene, AStartAnHourAfterTheLastSaveShowsTheOfflineDialogAndDoublesOnce) {

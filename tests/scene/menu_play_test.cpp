@@ -334,7 +334,8 @@ TEST_F(MenuPlay, ABonusRunningAcrossARestartShowsItsCountdownFromTheFirstRefresh
     EXPECT_EQ(SaveData::current().PowerUp, kind);
     EXPECT_TRUE(scene->Find("AdTimedPowerUpPanel")->activeSelf());
     EXPECT_TRUE(scene->Find("AdTimedPowerUpText")->GetComponent<engine::Text>()->enabled);
-    EXPECT_EQ(scene->Find("AdTimedPowerUpText")->GetComponent<engine::Text>()->text.substr(0, 13), "x2 Bonus: 09:");
+    const std::string timer = scene->Find("AdTimedPowerUpText")->GetComponent<engine::Text>()->text;
+    EXPECT_NE(timer.find("\nx2 Bonus: 09:"), std::string::npos) << timer;
 }
 
 TEST_F(MenuPlay, AReturningPlayerSeesTheSavedTotalsTheMomentTheGameShows) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -129,6 +131,81 @@ TEST_F(SettingsScene, MusicAndEffectsSwitchesSilenceTheirSourcesOverTheLevel) {
     EXPECT_EQ(sound.CookieAudio->volume(), 0);
     EXPECT_EQ(sound.LevelUp->volume(), 0);
     EXPECT_EQ(PreferencesFile::Load(), (Preferences{NumberNotation::Standard, false, true, false}));
+}
+
+// The menu's Sound button and the page's switches show and change one state: what is heard.
+TEST_F(SettingsScene, TheSoundButtonAndTheSwitchesShowWhatIsHeard) {
+    MenuScreenUIMechanics& sound = *scene->FindObjectOfType<MenuScreenUIMechanics>();
+    const auto muteShown = [&sound] { return static_cast<bool>(sound.VolumeImages[0]->enabled); };
+    scene->FindObjectOfType<GameScreenUI>()->ToggleMainMenuCanvas();
+    Run(0.5);
+    testing::TapCentreOf(*scene, *scene->Find("SoundItem"));  // full -> mute
+    ASSERT_EQ(SaveData::current().volume, 0);
+    scene->FindObjectOfType<GameScreenUI>()->ToggleMainMenuCanvas();
+    Run(0.5);
+    OpenThePage();
+    EXPECT_EQ(page->MusicText->text, "\u2715 Off") << "muted from the menu, nothing is heard";
+    EXPECT_EQ(page->EffectsText->text, "\u2715 Off");
+
+    Press("MusicButton");  // the music alone, at full level
+    EXPECT_EQ(page->MusicText->text, "\u2713 On");
+    EXPECT_EQ(page->EffectsText->text, "\u2715 Off");
+    EXPECT_EQ(SaveData::current().volume, 2);
+    EXPECT_FLOAT_EQ(sound.BGMAudio->volume(), 0.05f);
+    EXPECT_EQ(sound.CookieAudio->volume(), 0);
+    EXPECT_FALSE(muteShown());
+
+    Press("MusicButton");  // nothing heard again: the menu's button shows mute
+    EXPECT_EQ(page->MusicText->text, "\u2715 Off");
+    EXPECT_TRUE(muteShown());
+    EXPECT_EQ(sound.BGMAudio->volume(), 0);
+
+    // The button leaves mute for half the level, with both heard again.
+    sound.ToggleVolumeOnClick();
+    EXPECT_EQ(SaveData::current().volume, 1);
+    EXPECT_FALSE(muteShown());
+    page->ShowSettings();
+    EXPECT_EQ(page->MusicText->text, "\u2713 On");
+    EXPECT_EQ(page->EffectsText->text, "\u2713 On");
+    EXPECT_FLOAT_EQ(sound.CookieAudio->volume(), 0.5f);
+    EXPECT_EQ(PreferencesFile::Load(), (Preferences{NumberNotation::Standard, false, true, true}));
+}
+
+// Relative luminance of a colour, as contrast ratios are measured.
+double Luminance(engine::Color c) {
+    const auto linear = [](float v) { return v <= 0.03928f ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * linear(c.r) + 0.7152 * linear(c.g) + 0.0722 * linear(c.b);
+}
+double Contrast(engine::Color a, engine::Color b) {
+    const double la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+TEST_F(SettingsScene, OnAndOffDifferInShapeAndColourAndTheNotationExamplesDiffer) {
+    OpenThePage();
+    const engine::GameObject& music = *scene->Find("MusicButton");
+    // What the back-end lays over the button: its face's colour times its tint.
+    const auto drawn = [&music] {
+        const engine::Color face = music.GetComponent<engine::Image>()->color;
+        const engine::Color tint = music.GetComponent<engine::Button>()->normalColor;
+        return engine::Color{face.r * tint.r, face.g * tint.g, face.b * tint.b, face.a * tint.a};
+    };
+    const engine::Color on = drawn(), onInk = page->MusicText->color;
+    const std::string onText = page->MusicText->text;
+    Press("MusicButton");
+    const engine::Color off = drawn(), offInk = page->MusicText->color;
+    EXPECT_NE(std::string(page->MusicText->text).substr(0, 3), onText.substr(0, 3)) << "a tick for on, a cross for off";
+    EXPECT_GE(Contrast(on, off), 3.0);
+    EXPECT_GE(Contrast(on, onInk), 3.0) << "the label reads on its pill";
+    EXPECT_GE(Contrast(off, offInk), 3.0);
+
+    std::vector<std::string> examples;
+    for (int press = 0; press < 3; ++press) {
+        examples.push_back(page->NotationExample->text);
+        Press("NotationButton");
+    }
+    EXPECT_EQ(examples, (std::vector<std::string>{"For example 12.345Qi", "For example 1.234e19",
+                                                  "For example 12.34e18"}));
 }
 
 TEST_F(SettingsScene, ADamagedSettingsLineStartsTheGameWithTheOtherChoices) {

@@ -14,7 +14,10 @@
 #include <memory>
 #include <string>
 
+#include "economy/power_up.hpp"
+#include "engine/input.hpp"
 #include "engine/platform.hpp"
+#include "engine/routine.hpp"
 #include "engine/scene.hpp"
 #include "engine/sdl/app.hpp"
 #include "engine/widgets.hpp"
@@ -25,7 +28,9 @@
 #include "progress/event_screen_ui.hpp"
 #include "progress/event_screen_ui_mechanics.hpp"
 #include "progress/statistic_element_controller.hpp"
+#include "economy/offline_screen_ui.hpp"
 #include "economy/store_element_controller.hpp"
+#include "screens/game_screen_ui.hpp"
 #include "screens/shop_screen_ui.hpp"
 #include "scene/build_scene.hpp"
 #include "state/application_start.hpp"
@@ -86,6 +91,18 @@ public:
     }
 };
 
+// Tabs to the menu's Information tile once the menu's sheet is in place.
+class FocusLater : public engine::Component {
+public:
+    void Start() override { StartCoroutine(TabWhenOpen()); }
+
+private:
+    engine::Routine TabWhenOpen() {
+        co_await engine::Wait{0.6};
+        for (int press = 0; press < 5; ++press) scene().input().Navigate(engine::Navigation::Next);
+    }
+};
+
 template <typename Screen>
 void OpenOnTab(engine::Scene& scene, const char* tab) {
     scene.FindObjectOfType<Screen>()->ToggleCanvas();
@@ -129,6 +146,33 @@ void OpenUpgrades(engine::Scene& scene) {
     scene.FindObjectOfType<ShopScreenUI>()->ToggleShopScreenCanvas();
     for (const auto& component : scene.Find("UpgradeTab")->components())
         if (auto* listener = dynamic_cast<engine::PointerListener*>(component.get())) listener->OnPointerClick();
+}
+
+// A late game's welcome back in the standard notation: an hour away has baked 1e300 cookies
+// and as much dough, amounts of three hundred digits.
+void HourAwayLateInTheGame() {
+    LateGame();
+    SaveData& record = SaveData::current();
+    // The hour pays 2 x 0.75 of the rates for 3600 seconds.
+    record.CookiePerSecond = record.CookieDoughPerSecond = 1e300 / 5400;
+    record.LastSavedTime = PlayerProperties::GetCurrentTimeInSeconds() - 3600;
+    record.IsNewUser = false;
+}
+
+void OpenWelcomeBack(engine::Scene& scene) { scene.FindObjectOfType<OfflineScreenUI>()->ToggleOfflineCanvasFirstTime(); }
+
+// A taps bonus drawn a minute ago: the pill names it over its countdown.
+void TapsBonusRunning() {
+    SampleProgress();
+    SaveData& record = SaveData::current();
+    record.PowerUp = ClickBonus;
+    record.PowerUpActivatedTime = PlayerProperties::GetCurrentTimeInSeconds() - 60;
+}
+
+// The keyboard's focus on the menu's Information tile.
+void FocusOnInformation(engine::Scene& scene) {
+    scene.FindObjectOfType<GameScreenUI>()->ToggleMainMenuCanvas();
+    scene.AddRoot("FocusLater").AddComponent<FocusLater>();
 }
 
 class ProgressScreenshotTest : public ::testing::TestWithParam<Shot> {};
@@ -177,7 +221,10 @@ INSTANTIATE_TEST_SUITE_P(
         Shot{"Objectives", "daily_objectives.png",
              [](engine::Scene& scene) { OpenOnTab<EventScreenUI>(scene, "ObjectivesTab"); }},
         Shot{"LateGameMainScreen", "main-screen-late-game.png", [](engine::Scene&) {}, LateGame},
-        Shot{"LateGameUpgradesAtX100", "shop-upgrades-late-game-x100.png", OpenUpgrades, LateGame}),
+        Shot{"LateGameUpgradesAtX100", "shop-upgrades-late-game-x100.png", OpenUpgrades, LateGame},
+        Shot{"LateGameWelcomeBack", "offline-dialog-late-game.png", OpenWelcomeBack, HourAwayLateInTheGame},
+        Shot{"TapsBonus", "bonus-pill.png", [](engine::Scene&) {}, TapsBonusRunning},
+        Shot{"FocusRing", "focus-ring.png", FocusOnInformation}),
     [](const ::testing::TestParamInfo<Shot>& shot) { return std::string(shot.param.name); });
 
 }  // namespace

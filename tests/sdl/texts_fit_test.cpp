@@ -1,13 +1,22 @@
-// Every text of the shop, the main screen and the prestige screen fits its box with the
-// real font, late in a game: the font shrinks where needed, and only amounts past the
-// display form's last suffix (10^36 and more) lose digits, with the mark showing it.
+// Every text of every screen fits its box with the real font, at every stage of a game, in
+// every notation and on the smallest and the largest screens: the font shrinks where needed,
+// an amount that still cannot fit is written with an exponent, and two amounts never read
+// the same.
 
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <map>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "economy/offline_screen_ui.hpp"
+#include "economy/offline_screen_ui_mechanics.hpp"
 #include "economy/prestige_screen_ui.hpp"
 #include "economy/shop_element_item_controller.hpp"
 #include "engine/sdl/fonts.hpp"
@@ -15,8 +24,15 @@
 #include "engine/widgets.hpp"
 #include "scene/build_scene.hpp"
 #include "scene/ui.hpp"
+#include "screens/screen_ui.hpp"
+#include "screens/settings_screen_ui.hpp"
+#include "screens/settings_screen_ui_mechanics.hpp"
 #include "state/application_start.hpp"
+#include "state/number_notation.hpp"
+#include "state/player_properties.hpp"
+#include "state/save_codec.hpp"
 #include "state/save_data.hpp"
+#include "state/save_text.hpp"
 #include "support/scene_fixture.hpp"
 #include "support/tap.hpp"
 
@@ -25,17 +41,9 @@ namespace {
 
 bool Elided(const std::string& text) { return text.find(engine::kElisionMark) != std::string::npos; }
 
-// An amount of 10^36 or more: the display form's digits before "Dec" stop being bounded.
-bool BeyondTheLastSuffix(const std::string& text) {
-    const std::size_t first = text.find_first_of("0123456789");
-    const std::size_t point = text.find(".", first);
-    return point != std::string::npos && point - first >= 4 && text.find("Dec", point) != std::string::npos;
-}
-
 class TextsFitTest : public testing::SceneFixture {
 protected:
     std::unique_ptr<engine::sdl::Fonts> fonts;
-    int elisions = 0;
 
     void SetUp() override {
         SceneFixture::SetUp();
@@ -55,26 +63,89 @@ protected:
     void Tap(const char* name) { testing::TapCentreOf(*scene, *scene->Find(name)); }
 
     // Checks one shown line as the painter sets it on the 540 x 960 screen.
-    void ExpectFits(const engine::Text& text, const std::string& where) {
-        if (!text.enabled || text.wrap || text.text.empty() || !text.gameObject().activeInHierarchy()) return;
-        const int box = static_cast<int>(text.gameObject().WorldRect().width);
-        const engine::FittedText fitted = engine::FitText(text.text, text.fontSize, text.bold, box, *fonts);
-        const std::string context = where + " " + text.gameObject().name() + " \"" + text.text + "\"";
-        EXPECT_LE(fonts->Width(fitted.text, fitted.pixelSize, text.bold), box) << context;
-        if (!Elided(fitted.text)) return;
-        ++elisions;
-        EXPECT_TRUE(BeyondTheLastSuffix(text.text)) << "only amounts past the last suffix lose digits: " << context;
-        // The first digit and everything from the decimal point on stay.
-        const std::string& shown = text.text;
-        const std::size_t first = shown.find_first_of("0123456789");
-        const std::string tail = shown.substr(shown.find('.', first));
-        EXPECT_EQ(fitted.text.substr(0, first + 1), shown.substr(0, first + 1)) << context;
-        EXPECT_TRUE(fitted.text.ends_with(tail)) << context;
-    }
+    void ExpectFits(const engine::Text& text, const std::string& where) { Fitted(text, 1, where); }
     void ExpectAllFit(const char* root, const std::string& where) {
         for (const engine::Text* text : scene->Find(root)->GetComponentsInChildren<engine::Text>())
             ExpectFits(*text, where);
     }
+
+    // What the painter draws for a shown text on a screen `scale` times the 540 x 960 one,
+    // checked to stay inside its box: a line fits its width, a wrapped text its height and
+    // every word its lines. Nothing for a text not drawn.
+    std::optional<std::string> Fitted(const engine::Text& text, float scale, const std::string& where) {
+        if (!text.enabled || text.text.empty() || !text.gameObject().activeInHierarchy()) return std::nullopt;
+        const engine::Rect rect = text.gameObject().WorldRect();
+        const int box = std::max(1, static_cast<int>(std::lround(rect.width * scale)));
+        const int pixelSize = static_cast<int>(std::lround(static_cast<float>(text.fontSize) * scale));
+        const std::string context = where + " " + text.gameObject().name() + " \"" + text.text + "\"";
+        if (text.wrap) {
+            const std::string words = engine::FitWords(text.text, pixelSize, text.bold, box, *fonts);
+            // Every amount fits a line; another long word (a path) breaks across lines.
+            const std::vector<std::string> written = Words(text.text), drawn = Words(words);
+            for (std::size_t i = 0; i < written.size() && i < drawn.size(); ++i) {
+                if (WithExponents(written[i]) == written[i]) continue;
+                EXPECT_LE(fonts->Width(drawn[i], pixelSize, text.bold), box) << context << ": \"" << drawn[i] << "\"";
+            }
+            const int height = static_cast<int>(std::lround(rect.height * scale));
+            EXPECT_LE(WrappedLines(words, pixelSize, text.bold, box) * fonts->LineHeight(pixelSize, text.bold), height)
+                << context;
+            ExpectShortenedIntoTheExponentForm(text.text, words, context);
+            return words;
+        }
+        const engine::FittedText fitted = engine::FitText(text.text, pixelSize, text.bold, box, *fonts);
+        EXPECT_LE(fonts->Width(fitted.text, fitted.pixelSize, text.bold), box) << context;
+        ExpectShortenedIntoTheExponentForm(text.text, fitted.text, context);
+        if (fitted.text != text.text) ++shortened;
+        return fitted.text;
+    }
+
+    // Words as the back-end breaks lines: at spaces and line breaks.
+    static std::vector<std::string> Words(const std::string& text) {
+        std::vector<std::string> words;
+        std::string word;
+        for (const char c : text) {
+            if (c == ' ' || c == '\n') {
+                words.push_back(std::exchange(word, {}));
+            } else {
+                word += c;
+            }
+        }
+        words.push_back(word);
+        return words;
+    }
+
+    // The lines a wrapped text breaks into at `width`, a word at a time as the back-end breaks it.
+    int WrappedLines(const std::string& text, int pixelSize, bool bold, int width) {
+        int lines = 0;
+        std::size_t start = 0;
+        while (start <= text.size()) {
+            std::size_t end = text.find('\n', start);
+            if (end == std::string::npos) end = text.size();
+            ++lines;
+            std::string line;
+            for (const std::string& word : Words(text.substr(start, end - start))) {
+                const std::string longer = line.empty() ? word : line + " " + word;
+                if (!line.empty() && fonts->Width(longer, pixelSize, bold) > width) {
+                    ++lines;
+                    line = word;
+                } else {
+                    line = longer;
+                }
+            }
+            start = end + 1;
+        }
+        return lines;
+    }
+
+    // A text that could not fit as written shows its amounts in the exponent form, which
+    // keeps every digit that tells two amounts apart; only a text without amounts loses some.
+    static void ExpectShortenedIntoTheExponentForm(const std::string& shown, const std::string& drawn,
+                                                   const std::string& context) {
+        if (drawn == shown || !Elided(drawn)) return;
+        EXPECT_EQ(WithExponents(shown), shown) << "an amount lost digits: " << context << " drawn \"" << drawn << "\"";
+    }
+
+    int shortened = 0;
 };
 
 TEST_F(TextsFitTest, EveryShopRowFitsAtEveryMultiplier) {
@@ -94,7 +165,7 @@ TEST_F(TextsFitTest, EveryShopRowFitsAtEveryMultiplier) {
             Tap("MultiplierButton");
         }
     }
-    EXPECT_GT(elisions, 0) << "the lucky upgrades' prices at x100 pass 10^200";
+    EXPECT_GT(shortened, 0) << "the lucky upgrades' prices at x100 pass 10^200";
 }
 
 TEST_F(TextsFitTest, TheTotalsAndThePrestigeScreenFitAtAnySize) {
@@ -115,26 +186,6 @@ TEST_F(TextsFitTest, TheTotalsAndThePrestigeScreenFitAtAnySize) {
     }
 }
 
-// The lines a wrapped text breaks into at `width`, a word at a time as the back-end breaks it.
-int WrappedLines(const std::string& text, int pixelSize, bool bold, int width, engine::sdl::Fonts& fonts) {
-    int lines = 1;
-    std::string line;
-    for (std::size_t start = 0; start < text.size();) {
-        std::size_t end = text.find(' ', start);
-        if (end == std::string::npos) end = text.size();
-        const std::string word = text.substr(start, end - start);
-        const std::string longer = line.empty() ? word : line + " " + word;
-        if (!line.empty() && fonts.Width(longer, pixelSize, bold) > width) {
-            ++lines;
-            line = word;
-        } else {
-            line = longer;
-        }
-        start = end + 1;
-    }
-    return lines;
-}
-
 TEST_F(TextsFitTest, TheInformationPageSectionsHoldTheirText) {
     int paragraphs = 0;
     for (const engine::Text* text : scene->Find("InformationCanvas")->GetComponentsInChildren<engine::Text>()) {
@@ -143,7 +194,7 @@ TEST_F(TextsFitTest, TheInformationPageSectionsHoldTheirText) {
             continue;
         }
         const engine::Rect box = text->gameObject().WorldRect();
-        const int lines = WrappedLines(text->text, text->fontSize, text->bold, static_cast<int>(box.width), *fonts);
+        const int lines = WrappedLines(text->text, text->fontSize, text->bold, static_cast<int>(box.width));
         EXPECT_LE(lines * fonts->LineHeight(text->fontSize, text->bold), static_cast<int>(box.height))
             << text->gameObject().name() << ": " << lines << " lines";
         ++paragraphs;
@@ -163,7 +214,7 @@ TEST_F(TextsFitTest, TheSelectedTabIsALightPillAndUnaffordableButtonsAreGrey) {
     EXPECT_EQ(plate("ProduceTab"), ui::palette::Paper);
     EXPECT_NE(plate("UpgradeTab"), ui::palette::Paper);
 
-    SaveData::current().CookieDoughCount = 100;
+    SaveData::current().CookieDoughCount = 101;
     Step(0.1);
     const auto rows = scene->Find("Content")->GetComponentsInChildren<ShopElementItemController>();
     const engine::Button& affordable = *rows[0]->BuyButton;
@@ -205,6 +256,127 @@ TEST_F(TextsFitTest, EveryButtonThatCannotBePressedIsDrawnGrey) {
     Step(0.1);
     ASSERT_TRUE(prestige.interactable);
     EXPECT_EQ(DrawnColour(prestige), ui::palette::Dough);
+}
+
+// The amounts a game meets from its start to the largest double, each more than 0.1% from
+// the next: a text that tells them apart as written must tell them apart as drawn.
+constexpr double kAmounts[] = {0, 999999, 1e6, 1e36, 5.4e53, 1e100, 1e300, std::numeric_limits<double>::max()};
+// The smallest (360 x 640) and the largest (1080 x 1920) window sizes drawn at, as scales of
+// the 540 x 960 screen.
+constexpr float kScales[] = {640.0f / 960.0f, 2.0f};
+
+// Every amount of the record, and every statistic, at `amount`; the offline dialog gains
+// three quarters of it over one second away.
+void PlayWithAmounts(double amount) {
+    SaveData& record = SaveData::current();
+    record.CookieCount = record.CookieDoughCount = amount;
+    record.CookiePerSecond = record.CookieDoughPerSecond = amount / 2;
+    record.LastOfflineCookie = record.LastOfflineCookieDough = amount;
+    record.CookieSpent = record.CookieSpentInCookieMarket = amount;
+    record.StockPrice = record.NumberOfShare = amount;
+    record.prestigeChips = amount;
+    record.LevelExp = amount;
+    for (const StatisticElementPtr& statistic : *record.statisticElements) statistic->StatisticProgress = amount;
+    for (auto* catalogue : {&record.shopElements, &record.managerElements, &record.upgradeElements})
+        for (const ShopElementPtr& entry : **catalogue) entry->Level = std::min(amount, 5000.0);
+}
+
+class EveryScreenFitsTest : public TextsFitTest {
+protected:
+    // What each drawn text reads, by screen, text and scale, for every amount.
+    std::map<std::string, std::map<double, std::pair<std::string, std::string>>> readings;
+
+    // Every text under `root` at both scales, kept as `screen`'s readings at `amount`.
+    void CheckScreen(const std::string& screen, const char* root, double amount) {
+        int index = 0;
+        for (const engine::Text* text : scene->Find(root)->GetComponentsInChildren<engine::Text>()) {
+            const std::string key = screen + "/" + text->gameObject().name() + "#" + std::to_string(index++);
+            for (const float scale : kScales) {
+                const std::string where = screen + " at " + std::to_string(amount) + " x" + std::to_string(scale);
+                if (const auto drawn = Fitted(*text, scale, where))
+                    readings[key + "@" + std::to_string(scale)][amount] = {text->text, *drawn};
+            }
+        }
+    }
+
+    // Opens a screen, lets its refresh run, checks it with the main screen under it, closes it.
+    void CheckScreenUI(ScreenUI& screen, const std::string& name, double amount) {
+        screen.ToggleCanvas();
+        Step(1.1);
+        const std::size_t pages = std::max<std::size_t>(1, screen.menuTabs.size());
+        for (std::size_t page = 0; page < pages; ++page) {
+            if (!screen.menuTabs.empty()) screen.ShowTab(static_cast<int>(page));
+            Step(1.1);
+            CheckScreen(name + " page " + std::to_string(page), screen.gameObject().name().c_str(), amount);
+        }
+        screen.ToggleCanvas();
+        Step(1.1);
+    }
+
+    // Two amounts that read differently as written read differently as drawn.
+    void ExpectEveryAmountTold() {
+        for (const auto& [text, byAmount] : readings)
+            for (auto a = byAmount.begin(); a != byAmount.end(); ++a)
+                for (auto b = std::next(a); b != byAmount.end(); ++b) {
+                    if (a->second.first == b->second.first) continue;
+                    EXPECT_NE(a->second.second, b->second.second) << text << ": " << a->first << " and " << b->first
+                                                                  << " both read \"" << a->second.second << "\"";
+                }
+    }
+};
+
+TEST_F(EveryScreenFitsTest, EveryTextOfEveryScreenFitsAndTellsEveryAmountApart) {
+    std::vector<ScreenUI*> screens;
+    for (const auto& root : scene->roots())
+        for (ScreenUI* screen : root->GetComponentsInChildren<ScreenUI>()) screens.push_back(screen);
+    ASSERT_GE(screens.size(), 7u) << "achievements, daily, market, offline, prestige, sign-in, settings";
+    auto& settings = *scene->FindObjectOfType<SettingsScreenUIMechanics>();
+    auto& offline = *scene->FindObjectOfType<OfflineScreenUIMechanics>();
+
+    for (const NumberNotation notation : kNotations) {
+        readings.clear();
+        UseNotation(notation);
+        const std::string written(NotationName(notation));
+        for (const double amount : kAmounts) {
+            PlayWithAmounts(amount);
+            Step(0.2);
+            CheckScreen(written + " main", "GameCanvas", amount);
+            Tap("ShopButton");
+            for (const char* tab : {"ProduceTab", "UpgradeTab", "ManageTab"}) {
+                Tap(tab);
+                Step(0.2);
+                CheckScreen(written + " shop " + tab, "ShopCanvas", amount);
+            }
+            Tap("ShopButton");
+            Tap("MenuButton");
+            Step(1.1);
+            CheckScreen(written + " menu", "MenuCanvas", amount);
+            Tap("MenuButton");
+            Step(1.1);
+            for (ScreenUI* screen : screens) CheckScreenUI(*screen, written + " " + screen->gameObject().name(), amount);
+
+            // The welcome back of a player away for a second, and an import waiting for its
+            // confirmation, with the record's amounts.
+            SaveData::current().LastSavedTime = PlayerProperties::GetCurrentTimeInSeconds() - 1;
+            PlayWithAmounts(amount);
+            auto& dialog = *scene->FindObjectOfType<OfflineScreenUI>();
+            dialog.ToggleCanvas();
+            offline.UpdateCookieOffline();
+            offline.UpdateMoneyOffline();
+            Step(0.2);
+            CheckScreen(written + " offline", "OfflineCanvas", amount);
+            dialog.CloseOfflineCanvas();
+            PlayWithAmounts(amount);
+            auto& page = *scene->FindObjectOfType<SettingsScreenUI>();
+            page.ToggleCanvas();
+            settings.OnDrop({std::nullopt, EncodeSaveText(EncodeSaveData(SaveData::current()))});
+            Step(0.2);
+            CheckScreen(written + " import", "SettingsCanvas", amount);
+            page.ToggleCanvas();
+            Step(1.1);
+        }
+        ExpectEveryAmountTold();
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <string>
 
 #include "engine/platform.hpp"
 #include "state/player_properties.hpp"
@@ -68,6 +69,40 @@ TEST_F(NotationTest, TheLargestAmountsKeepAShortFormOutsideStandard) {
     EXPECT_EQ(PlayerProperties::ParseDoubleToString(kLargest), "179.7e306");
     UseNotation(NumberNotation::Standard);
     EXPECT_EQ(PlayerProperties::ParseDoubleToString(kLargest).size(), 309u) << "the integer text, as before";
+}
+
+// A box too narrow for the standard form shows the scientific one: the same digits, so it reads
+// what the Scientific notation would, from a million to the largest double.
+TEST_F(NotationTest, TheShorterFormOfAStandardAmountIsItsScientificForm) {
+    for (double value = 1e6; value < kLargest; value = value < kLargest / 1.37 ? value * 1.37 : kLargest) {
+        UseNotation(NumberNotation::Standard);
+        const std::string standard = PlayerProperties::ParseDoubleToString(value);
+        UseNotation(NumberNotation::Scientific);
+        EXPECT_EQ(WithExponents(standard), PlayerProperties::ParseDoubleToString(value)) << standard;
+    }
+    UseNotation(NumberNotation::Scientific);
+    EXPECT_EQ(WithExponents(PlayerProperties::ParseDoubleToString(kLargest)), "1.797e308");
+}
+
+TEST(ShorterForm, RewritesEveryAmountOfATextAndNothingElse) {
+    const std::string dec54 = "54" + std::string(19, '0') + ".000Dec";
+    const struct {
+        std::string text, shorter;
+    } cases[] = {
+        {"+" + dec54 + "\n(50%)", "+5.400e53\n(50%)"},
+        {"(" + dec54 + "/s)", "(5.400e53/s)"},
+        {"C12.345M and C987.654B", "C1.234e7 and C9.876e11"},
+        {"-" + std::string("1") + std::string(300, '0'), "-1.000e300"},
+        {"You were offline for 31536000 seconds", "You were offline for 3.153e7 seconds"},
+        // Already short, or no amount of a million: as it was.
+        {"1.234e300 and 12.34e18", "1.234e300 and 12.34e18"},
+        {"level 5000, 999999 cookies, x100, 15:00", "level 5000, 999999 cookies, x100, 15:00"},
+        {"kept as /tmp/exports/bakehouse-20270102-123828.txt.", "kept as /tmp/exports/bakehouse-20270102-123828.txt."},
+        {"saves/Save-12345678.save and v12345678", "saves/Save-12345678.save and v12345678"},
+        {"0.2% and 1.000 alone", "0.2% and 1.000 alone"},
+        {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(WithExponents(c.text), c.shorter) << c.text;
 }
 
 TEST(NotationNames, ReadBackAndRefuseOthers) {

@@ -74,28 +74,6 @@ TEST(DisplayFormat, TheLargestFiniteAmountIsShownWithoutSuffix) {
     EXPECT_EQ(shown, "179769313486232" + std::string(294, '0'));
 }
 
-// The amount as a number is what the text says, and writing it again gives the same text.
-TEST(DisplayFormat, TheShownAmountIsTheNumberTheTextSays) {
-    struct Case {
-        double value;
-        double shown;
-    };
-    const Case cases[] = {
-        {100.00000000000009, 100}, {1593.7424601000023, 1593}, {1234567.89, 1234000}, {2.5e12, 2.5e12},
-        {1.2345678e22, 1.2345e22}, {1.234567e37, 1.234567e37}, {1e200, 1e200},        {-1234567.5, -1234567},
-        {0.75, 0},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(PlayerProperties::ShownAmount(c.value), c.shown) << c.value;
-        EXPECT_EQ(PlayerProperties::ParseDoubleToString(c.shown), PlayerProperties::ParseDoubleToString(c.value))
-            << c.value;
-    }
-    // A rounding that carries into the next power of ten reads as that power.
-    EXPECT_EQ(PlayerProperties::ShownAmount(999999.9999999999), 1e6);
-    EXPECT_EQ(PlayerProperties::ShownAmount(999999999.9999999), 1e9);
-    EXPECT_EQ(PlayerProperties::ShownAmount(std::numeric_limits<double>::max()), std::numeric_limits<double>::max());
-}
-
 TEST_F(PlayerPropertiesTest, GameClockTruncatesTheUtcSeconds) {
     wall->Set(kDecember23 + 0.999);
     EXPECT_EQ(PlayerProperties::GetCurrentTimeInSeconds(), 1798038245);

@@ -19,6 +19,11 @@
 
 namespace bakehouse::testing {
 
+// A point of the 540 x 960 window, from its top-left corner.
+struct WindowPoint {
+    int x, y;
+};
+
 inline int Shell(const std::string& command) { return std::system(command.c_str()); }
 
 // What `command` writes, its last line break taken off.
@@ -92,6 +97,8 @@ public:
         std::this_thread::sleep_for(std::chrono::milliseconds(800));
         return clicked;
     }
+
+    bool Click(WindowPoint point) { return Click(point.x, point.y); }
 
     // Quits as closing the window does; the exit status.
     int Stop() { return process_.Stop(); }

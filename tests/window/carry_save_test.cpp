@@ -29,10 +29,7 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using testing::WaitFor;
 
-// Points of the 540 x 960 window, from its top-left corner.
-struct Point {
-    int x, y;
-};
+using Point = testing::WindowPoint;
 constexpr Point kCollectButton{270, 676};
 constexpr Point kMenuButton{139, 890};
 constexpr Point kInformationTile{149, 680};

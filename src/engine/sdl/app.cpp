@@ -229,6 +229,7 @@ private:
         pointers_.Feed(event, viewport_, scene_.input());
         if (HandleWindowKey(window_, event) && fullscreenSwitched_) fullscreenSwitched_(IsFullscreen(window_));
         FeedBackKey(event, scene_);
+        FeedNavigation(event, scene_);
         FeedDesktopEvent(event);
         switch (event.type) {
             case SDL_MOUSEMOTION:
@@ -354,6 +355,7 @@ void SetHints() {
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
     KeepBackKeyForTheGame();
+    ListenForGameControllers();
 }
 
 }  // namespace

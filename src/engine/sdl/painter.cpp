@@ -382,7 +382,8 @@ std::optional<Quad> Painter::Caches::TextQuad(SDL_Renderer* renderer, const Draw
         TTF_SetFontWrappedAlign(font, item.alignment == TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
                                       : item.alignment == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
                                                                            : TTF_WRAPPED_ALIGN_CENTER);
-        return FromSurface(renderer, SurfacePtr(TTF_RenderUTF8_Blended_Wrapped(font, item.content.c_str(), ink,
+        const std::string words = FitWords(item.content, pixelSize, item.bold, wrapWidth, fonts);
+        return FromSurface(renderer, SurfacePtr(TTF_RenderUTF8_Blended_Wrapped(font, words.c_str(), ink,
                                                                                static_cast<Uint32>(wrapWidth))),
                            software);
     });
