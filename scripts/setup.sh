@@ -6,7 +6,7 @@ game_packages=(cmake ninja-build g++ pkg-config libsdl2-dev libsdl2-ttf-dev libs
   libfontconfig-dev fonts-dejavu-core)
 packages=("${game_packages[@]}" faketime libgtest-dev libgmock-dev libbenchmark-dev libx11-dev xvfb xdotool x11-utils
   imagemagick python3 syncthing)
-ci_packages=("${packages[@]}" git clang desktop-file-utils appstream debhelper lintian devscripts)
+ci_packages=("${packages[@]}" git clang desktop-file-utils appstream debhelper lintian devscripts mmdebstrap chromium)
 
 install_missing_packages() {
   local missing=()

@@ -57,11 +57,11 @@ AchievementScreenUI& BuildAchievementCanvas(engine::Scene& scene) {
     AddTabGroup(frame, &AchievementButton::AchievementGroup);
     engine::GameObject& achievementsPage = *frame.pages[0];
     AddPageList(achievementsPage, "AchievementList", std::string(AchievementElementController::CONTENT_PANEL_NAME),
-                PAGE_SIZE.y - HINT_HEIGHT, 12);
+                TAB_PAGE_SIZE.y - HINT_HEIGHT, 12);
     ui::AddText(achievementsPage, "Hint", "Five tiers each, and every tier pays more cookies.", 16,
                 {0, 38}, {460, 24}, ui::palette::Crust, engine::TextAlign::Center, {0.5f, 0});
     AddPageList(*frame.pages[1], "StatisticList", std::string(StatisticElementController::CONTENT_PANEL_NAME),
-                PAGE_SIZE.y, 8);
+                TAB_PAGE_SIZE.y, 8);
     return screen;
 }
 

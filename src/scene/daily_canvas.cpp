@@ -66,7 +66,7 @@ engine::Button& AddRewardChoice(engine::GameObject& page, std::string name, floa
 }
 
 void BuildLoginPage(engine::GameObject& page, EventScreenUI& screen, EventScreenUIMechanics& mechanics) {
-    engine::GameObject& streakCard = AddFromTop(page, "StreakCard", 0, 6, {PAGE_SIZE.x, 262});
+    engine::GameObject& streakCard = AddFromTop(page, "StreakCard", 0, 6, {TAB_PAGE_SIZE.x, 262});
     ui::AddPanel(streakCard, palette::Paper, 24).raycastTarget = false;
     AddTextFromTop(streakCard, "Caption", "Your login streak", 22, 18, {400, 30}, palette::Chocolate, true);
     ui::AddImage(AddFromTop(streakCard, "Flame", -78, 62, {112, 112}), "streak_flame");
@@ -91,8 +91,8 @@ void BuildLoginPage(engine::GameObject& page, EventScreenUI& screen, EventScreen
 }
 
 void BuildObjectivesPage(engine::GameObject& page) {
-    AddPageList(page, "DailyQuestList", std::string(EventElementController::CONTENT_PANEL_NAME), PAGE_SIZE.y - 120, 12);
-    AddTextFromTop(page, "Hint", "Three new objectives arrive with every new day.", 16, PAGE_SIZE.y - 50,
+    AddPageList(page, "DailyQuestList", std::string(EventElementController::CONTENT_PANEL_NAME), TAB_PAGE_SIZE.y - 120, 12);
+    AddTextFromTop(page, "Hint", "Three new objectives arrive with every new day.", 16, TAB_PAGE_SIZE.y - 50,
                    {460, 24}, palette::Crust);
 }
 

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <cmath>
 
+#include "engine/parse_double.hpp"
 #include "state/preferences.hpp"
 
 namespace bakehouse {
@@ -36,7 +37,7 @@ bool ParseWindow(std::string_view text, LaunchOptions& options) {
 }
 
 bool ParseSeconds(std::string_view text, double& seconds) {
-    return ParseNumber(text, seconds) && std::isfinite(seconds) && seconds > 0;
+    return engine::ParseDouble(text, seconds) && std::isfinite(seconds) && seconds > 0;
 }
 
 // Stores the option's value; an error message when the value does not fit.

@@ -49,10 +49,10 @@ TabbedScreen AddTabbedFrame(engine::GameObject& canvas, ScreenUI& screen, const 
 
     TabbedScreen frame{&canvas, &window, &header, nullptr, {}, {}};
     const float tabsTop = -HEADER_HEIGHT - 16;
-    frame.tabRow = &ui::Add(window, "Tabs", {0, tabsTop - TAB_SIZE.y / 2}, {PAGE_SIZE.x, TAB_SIZE.y}, TOP);
-    const float spacing = PAGE_SIZE.x / static_cast<float>(tabs.size());
+    frame.tabRow = &ui::Add(window, "Tabs", {0, tabsTop - TAB_SIZE.y / 2}, {TAB_PAGE_SIZE.x, TAB_SIZE.y}, TOP);
+    const float spacing = TAB_PAGE_SIZE.x / static_cast<float>(tabs.size());
     for (std::size_t i = 0; i < tabs.size(); ++i) {
-        const float x = spacing * (static_cast<float>(i) + 0.5f) - PAGE_SIZE.x / 2;
+        const float x = spacing * (static_cast<float>(i) + 0.5f) - TAB_PAGE_SIZE.x / 2;
         const engine::Color tint = i == 0 ? ui::palette::Dough : ui::palette::Greyed;
         const float width = spacing - 12;
         engine::GameObject& tab = ui::Add(*frame.tabRow, tabs[i].label + "Tab", {x, 0}, {width, TAB_SIZE.y});
@@ -70,7 +70,7 @@ TabbedScreen AddTabbedFrame(engine::GameObject& canvas, ScreenUI& screen, const 
     const float pagesTop = tabsTop - TAB_SIZE.y - 12;
     for (std::size_t i = 0; i < tabs.size(); ++i) {
         engine::GameObject& page =
-            ui::Add(window, tabs[i].label + "Page", {0, pagesTop - PAGE_SIZE.y / 2}, PAGE_SIZE, TOP);
+            ui::Add(window, tabs[i].label + "Page", {0, pagesTop - TAB_PAGE_SIZE.y / 2}, TAB_PAGE_SIZE, TOP);
         page.SetActive(i == 0);
         screen.menuTabs.emplace_back(&page);
         frame.pages.push_back(&page);
@@ -81,7 +81,7 @@ TabbedScreen AddTabbedFrame(engine::GameObject& canvas, ScreenUI& screen, const 
 engine::ScrollView& AddPageList(engine::GameObject& page, std::string name, std::string contentName, float height,
                                 float spacing) {
     engine::ScrollView& list = ui::AddList(page, std::move(name), std::move(contentName),
-                                           {0, (PAGE_SIZE.y - height) / 2}, {PAGE_SIZE.x, height});
+                                           {0, (TAB_PAGE_SIZE.y - height) / 2}, {TAB_PAGE_SIZE.x, height});
     list.spacing = spacing;
     list.padding = 4;
     return list;

@@ -35,7 +35,7 @@ TabbedScreen AddTabbedFrame(engine::GameObject& canvas, ScreenUI& screen, const 
                             const std::vector<TabLook>& tabs);
 
 // Size of a page, below the title band and the tabs.
-inline constexpr engine::Vec2 PAGE_SIZE{476, 616};
+inline constexpr engine::Vec2 TAB_PAGE_SIZE{476, 616};
 
 // A list of rows across the page from its top, `height` tall, its rows `spacing` apart;
 // `contentName` names the object that holds the rows.

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <utility>
 
+#include "engine/parse_double.hpp"
 #include "state/number_notation.hpp"
 
 namespace bakehouse::PlayerProperties {

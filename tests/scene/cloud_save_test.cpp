@@ -127,6 +127,9 @@ TEST_F(CloudSaveGameTest, ASignInDuringPlayKeepsTheLongerGameFromTheCloud) {
     const auto kept = KeptGames::List(KeptGames::LocalFolder());
     ASSERT_EQ(kept.size(), 1u);
     EXPECT_EQ(testing::ReadSave(kept.front())->NumberOfShare, 1);
+    // Banners wait for the main screen: the player closes the sign-in screen first.
+    On<SignInScreenUI>("SignInCanvas").ToggleCanvas();
+    Run(0.5);
     EXPECT_EQ(On<engine::Text>("AchievementText").text, "A game was replaced; the other is kept in saves/replaced.");
     EXPECT_EQ(KeptGames::TakeNotice(), "");
 }

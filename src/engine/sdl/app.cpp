@@ -28,6 +28,9 @@
 #include "engine/sdl/presenter.hpp"
 #include "engine/sdl/quitting.hpp"
 #include "engine/sdl/user_folders.hpp"
+#ifdef __EMSCRIPTEN__
+#include "engine/web/browser_loop.hpp"
+#endif
 
 namespace engine::sdl {
 namespace {
@@ -138,21 +141,35 @@ public:
     // the window closes or `seconds` (if above 0) have passed.
     void Run(double seconds) {
         const double end = seconds > 0 ? Now() + seconds : Never;
+        double wakeUp = NextWakeUp(scene_.scheduler(), timing_, end);
         while (!quit_) {
-            WaitUntil(NextWakeUp(scene_.scheduler(), timing_, end));
-            const double now = Now();
-            quit_ = quit_ || now >= end;
-            clock_.Set(now);
-            scene_.Update();
-            if (audio_) audio_->Settle();
-            const bool drawn = PresentIfChanged(now);
-            if (recordWakes_) wakeWork_.push_back({now, Now() - now});
-            if (drawn) {
-                frameWork_.push_back({now, Now() - now});
-                // Made once the first frame is on screen, so the game shows at once.
-                if (audio_ && framesDrawn_ == 1) audio_->MakeSounds();
-            }
+            WaitUntil(wakeUp);
+            wakeUp = Frame(end);
         }
+    }
+
+    // One frame, after the input has been taken: the routines that are due run and what
+    // they changed is drawn. Answers when the next frame is due (Never: at the next input,
+    // or at `end`). The desktop's loop calls it after waiting, a browser from its callbacks.
+    double Frame(double end = Never) {
+        const double now = Now();
+        quit_ = quit_ || now >= end;
+        clock_.Set(now);
+        scene_.Update();
+        if (audio_) audio_->Settle();
+        const bool drawn = PresentIfChanged(now);
+        if (recordWakes_) wakeWork_.push_back({now, Now() - now});
+        if (drawn) {
+            frameWork_.push_back({now, Now() - now});
+            // Made once the first frame is on screen, so the game shows at once.
+            if (audio_ && framesDrawn_ == 1) audio_->MakeSounds();
+        }
+        return NextWakeUp(scene_.scheduler(), timing_, end);
+    }
+    // Handles every event waiting in SDL's queue.
+    void TakeInput() {
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) Handle(event);
     }
 
     bool SaveScreenshot(const std::filesystem::path& file) {
@@ -222,7 +239,7 @@ private:
         }
         if (!got) return;
         Handle(event);
-        while (SDL_PollEvent(&event)) Handle(event);
+        TakeInput();
     }
 
     void Handle(const SDL_Event& event) {
@@ -277,6 +294,7 @@ private:
         return 1;
     }
 
+public:
     void SetBackground(bool background) {
         if (background == background_) return;
         background_ = background;
@@ -287,6 +305,7 @@ private:
         onScreenValid_ = false;
     }
 
+private:
     // True when a frame was drawn. Nothing is looked at unless something drawn has
     // changed since the frame on screen, and only what changed is drawn and shown.
     bool PresentIfChanged(double now) {
@@ -347,6 +366,29 @@ private:
     std::vector<FrameWork> wakeWork_;
 };
 
+#ifdef __EMSCRIPTEN__
+// The browser drives the session's frames; a hidden page is a game in the background.
+class BrowserFrames final : public web::FrameSource {
+public:
+    explicit BrowserFrames(Session& session) : session_(session) {}
+    double Now() const override { return session_.Now(); }
+    double Step() override {
+        session_.TakeInput();
+        return session_.Frame();
+    }
+    long framesDrawn() const override { return session_.framesDrawn(); }
+    void SetHidden(bool hidden) override { session_.SetBackground(hidden); }
+
+private:
+    Session& session_;
+};
+// Run returns to the browser once the game has begun, and what the game runs on lives on
+// with the page.
+#define BAKEHOUSE_LASTING static
+#else
+#define BAKEHOUSE_LASTING
+#endif
+
 void SetHints() {
     SDL_SetHint(SDL_HINT_APP_NAME, "Bakehouse");
     SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait PortraitUpsideDown");
@@ -362,7 +404,7 @@ void SetHints() {
 
 int Run(const RunOptions& options) {
     SetHints();
-    Libraries libraries;
+    BAKEHOUSE_LASTING Libraries libraries;
     if (!OpenVideo(!options.screenshot.empty())) return 1;
     if (TTF_Init() != 0) {
         Log::Error(std::string("SDL_ttf did not start: ") + TTF_GetError());
@@ -379,37 +421,43 @@ int Run(const RunOptions& options) {
     const SDL_Point fitted = offscreen ? SDL_Point{540, 960} : FittedWindowSize();
     const int width = options.windowWidth > 0 ? options.windowWidth : fitted.x;
     const int height = options.windowHeight > 0 ? options.windowHeight : fitted.y;
-    WindowPtr window(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                                      height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN));
+    BAKEHOUSE_LASTING WindowPtr window(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                                        SDL_WINDOWPOS_CENTERED, width, height,
+                                                        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN));
     if (!window) {
         Log::Error(std::string("The game's window did not open: ") + SDL_GetError());
         return 1;
     }
     SetWindowIcon(window.get(), *assets / "bakehouse.svg");
-    const std::unique_ptr<Presenter> presenter = Presenter::Open(window.get(), offscreen, options.softwareRender);
+    BAKEHOUSE_LASTING const std::unique_ptr<Presenter> presenter = Presenter::Open(window.get(), offscreen, options.softwareRender);
     if (!presenter) return 1;
 
-    Painter painter(presenter->renderer(), *assets / "sprites", presenter->software());
-    LoopClock clock;
+    BAKEHOUSE_LASTING Painter painter(presenter->renderer(), *assets / "sprites", presenter->software());
+    BAKEHOUSE_LASTING LoopClock clock;
     int status = 0;
     {
-        Scene scene(clock);
-        const std::shared_ptr<MixerAudio> audio = OpenMixerAudio(clock);
+        BAKEHOUSE_LASTING Scene scene(clock);
+        BAKEHOUSE_LASTING const std::shared_ptr<MixerAudio> audio = OpenMixerAudio(clock);
         scene.UseAudio(audio);
         if (options.build) options.build(scene);
-        Session session(window.get(), *presenter, scene, clock, painter, audio.get());
+        BAKEHOUSE_LASTING Session session(window.get(), *presenter, scene, clock, painter, audio.get());
         if (!options.wakeTimes.empty()) session.RecordWakes();
         session.TellFullscreenSwitches(options.fullscreenSwitched);
         scene.Begin();
         // Shown once the scene has begun: the player's settings are read by then.
         ShowWindow(window.get(), options.fullscreen || (options.fullscreenChosen && options.fullscreenChosen()));
+#ifdef __EMSCRIPTEN__
+        static BrowserFrames frames(session);
+        web::RunFromBrowser(frames, DataFolder::Path() / "saves" / "Save.save");
+        return 0;
+#endif
         session.Run(options.runForSeconds);
         if (!options.screenshot.empty() && !session.SaveScreenshot(options.screenshot)) status = 1;
         if (!options.frameTimes.empty() && !session.SaveFrameTimes(options.frameTimes)) status = 1;
         if (!options.wakeTimes.empty() && !session.SaveWakeTimes(options.wakeTimes)) status = 1;
         session.Quit();
         // A few milliseconds apart, so the answers' threads have the processor meanwhile.
-        const auto step = [&session] {
+        const auto step = [&] {
             SDL_Delay(2);
             session.Step();
         };

@@ -1,6 +1,9 @@
 #include "engine/sdl/desktop.hpp"
 
 #include <SDL.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <memory>
 #include <string>
@@ -16,11 +19,25 @@ using SdlText = std::unique_ptr<char, decltype(&SDL_free)>;
 // The clipboard belongs to the video subsystem; once a run has ended there is none.
 bool VideoRuns() { return SDL_WasInit(SDL_INIT_VIDEO) != 0; }
 
+#ifdef __EMSCRIPTEN__
+// SDL keeps a browser's clipboard to itself; the page's own goes through the browser.
+EM_JS(void, CopyToPageClipboard, (const char* text), {
+    if (navigator.clipboard) navigator.clipboard.writeText(UTF8ToString(text)).catch(function() {});
+});
+#endif
+
+bool SetClipboard(const std::string& text) {
+#ifdef __EMSCRIPTEN__
+    CopyToPageClipboard(text.c_str());
+#endif
+    return VideoRuns() && SDL_SetClipboardText(text.c_str()) == 0;
+}
+
 }  // namespace
 
 void UseSdlDesktop() {
     Desktop::UseClipboard({
-        [](const std::string& text) { return VideoRuns() && SDL_SetClipboardText(text.c_str()) == 0; },
+        &SetClipboard,
         []() -> std::optional<std::string> {
             if (!VideoRuns() || !SDL_HasClipboardText()) return std::nullopt;
             const SdlText text(SDL_GetClipboardText(), SDL_free);

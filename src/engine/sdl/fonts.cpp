@@ -1,11 +1,18 @@
 #include "engine/sdl/fonts.hpp"
 
+#ifndef BAKEHOUSE_BUNDLED_FONTS
 #include <fontconfig/fontconfig.h>
+#endif
 
 #include "engine/platform.hpp"
 
 namespace engine::sdl {
 namespace {
+
+#ifdef BAKEHOUSE_BUNDLED_FONTS
+// A browser has no fontconfig: the page brings the two files with it.
+constexpr const char* BundledFolder = BAKEHOUSE_BUNDLED_FONTS;
+#else
 
 std::string MatchFontFile(const char* pattern) {
     FcPattern* query = FcNameParse(reinterpret_cast<const FcChar8*>(pattern));
@@ -21,16 +28,22 @@ std::string MatchFontFile(const char* pattern) {
     FcPatternDestroy(query);
     return file;
 }
+#endif
 
 }  // namespace
 
 Fonts::Fonts() {
+#ifdef BAKEHOUSE_BUNDLED_FONTS
+    regularFile_ = std::string(BundledFolder) + "/DejaVuSans.ttf";
+    boldFile_ = std::string(BundledFolder) + "/DejaVuSans-Bold.ttf";
+#else
     // The files are all that is needed from fontconfig; its configuration is freed at once.
     FcInit();
     regularFile_ = MatchFontFile("DejaVu Sans");
     boldFile_ = MatchFontFile("DejaVu Sans:bold");
     FcFini();
     if (regularFile_.empty()) Log::Warning("fontconfig found no DejaVu Sans: texts stay blank.");
+#endif
 }
 
 TTF_Font* Fonts::Get(int pixelSize, bool bold) {

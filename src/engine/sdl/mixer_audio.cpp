@@ -33,6 +33,13 @@ constexpr int EffectBufferSamples = 1024;
 // The effects' device stays open this long after its last sound has ended, so that a
 // run of taps does not open and close it between each two.
 constexpr double EffectsQuietSeconds = 2;
+// A browser gives a page one device, and no threads: there the music and the effects
+// share the effects' short buffers, and a device closes at once (it has no thread to wait for).
+#ifdef __EMSCRIPTEN__
+constexpr bool OneDevice = true;
+#else
+constexpr bool OneDevice = false;
+#endif
 
 int DeviceVolume(const AudioSource& source) {
     return static_cast<int>(std::lround(std::clamp(source.volume(), 0.0f, 1.0f) * SDL_MIX_MAXVOLUME));
@@ -100,6 +107,11 @@ public:
         SDL_PauseAudioDevice(id_, 1);  // once this returns, Fill is not called again
         voices_.clear();
         FinishClosing();
+        if constexpr (OneDevice) {
+            SDL_CloseAudioDevice(id_);
+            id_ = 0;
+            return;
+        }
         closing_ = std::thread([id = id_] {
             const std::lock_guard lock(openingAndClosing());
             SDL_CloseAudioDevice(id);
@@ -204,7 +216,7 @@ public:
 
     void Settle() override {
         PruneLoops();
-        if (effects_.open() && clock_.Now() >= effectsQuietAt_) effects_.Close();
+        if (effects_.open() && clock_.Now() >= effectsQuietAt_ && !(OneDevice && MusicAudible())) effects_.Close();
     }
 
     bool musicDeviceOpen() const override { return music_.open(); }
@@ -285,9 +297,10 @@ private:
             music_.Stop(loop.key);
             return true;
         });
-        const bool audible = std::any_of(loops_.begin(), loops_.end(),
-                                         [](const Loop& loop) { return loop.source->volume() > 0; });
-        if (!audible) music_.Close();
+        if (!MusicAudible() && !(OneDevice && clock_.Now() < effectsQuietAt_)) music_.Close();
+    }
+    bool MusicAudible() const {
+        return std::any_of(loops_.begin(), loops_.end(), [](const Loop& loop) { return loop.source->volume() > 0; });
     }
 
     const EngineClock& clock_;
@@ -296,8 +309,9 @@ private:
     std::vector<Loop> loops_;
     std::set<std::string> unknown_;
     bool failed_ = false;  // a device could not open: the game plays silently from then on
-    Device music_{"music", MusicBufferSamples, failed_};
-    Device effects_{"sound effects", EffectBufferSamples, failed_};
+    Device music_{OneDevice ? "sound" : "music", OneDevice ? EffectBufferSamples : MusicBufferSamples, failed_};
+    Device ownEffects_{"sound effects", EffectBufferSamples, failed_};
+    Device& effects_ = OneDevice ? music_ : ownEffects_;
     double effectsQuietAt_ = 0;
 };
 

@@ -1,0 +1,142 @@
+#include "engine/web/browser_loop.hpp"
+
+#include <SDL.h>
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <cmath>
+#include <sys/stat.h>
+
+namespace engine::web {
+namespace {
+
+// Within this of its deadline a frame waits for the next animation frame instead of a
+// timer: it is likely to draw, and the browser shows what is drawn there at its refresh.
+constexpr double AnimationFrameSeconds = 0.02;
+
+struct Loop {
+    FrameSource* source = nullptr;
+    std::filesystem::path savedFile;
+    struct timespec savedAt {};
+    long animationFrame = 0;
+    long timer = 0;
+    bool hidden = false;
+    bool firstFrameMarked = false;
+};
+
+Loop& loop() {
+    static Loop running;
+    return running;
+}
+
+EM_BOOL OnAnimationFrame(double, void*);
+void OnTimer(void*);
+
+void CancelWake() {
+    Loop& l = loop();
+    if (l.animationFrame) emscripten_cancel_animation_frame(l.animationFrame);
+    if (l.timer) emscripten_clear_timeout(l.timer);
+    l.animationFrame = l.timer = 0;
+}
+
+void WakeAtNextAnimationFrame() {
+    Loop& l = loop();
+    if (l.animationFrame) return;
+    CancelWake();
+    l.animationFrame = emscripten_request_animation_frame(&OnAnimationFrame, nullptr);
+}
+
+// The page's script writes the data folder through to the browser's storage.
+void SyncStorage() {
+    EM_ASM({ if (Module.syncDataFolder) Module.syncDataFolder(); });
+}
+
+void SyncIfSaved() {
+    Loop& l = loop();
+    struct stat info {};
+    if (stat(l.savedFile.c_str(), &info) != 0) return;
+    if (info.st_mtim.tv_sec == l.savedAt.tv_sec && info.st_mtim.tv_nsec == l.savedAt.tv_nsec) return;
+    l.savedAt = info.st_mtim;
+    SyncStorage();
+}
+
+void Schedule(double due) {
+    Loop& l = loop();
+    CancelWake();
+    // Input that came in during the frame is taken at once.
+    if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return WakeAtNextAnimationFrame();
+    if (!std::isfinite(due)) return;
+    const double delay = due - l.source->Now();
+    if (delay <= AnimationFrameSeconds && !l.hidden) return WakeAtNextAnimationFrame();
+    l.timer = emscripten_set_timeout(&OnTimer, std::max(delay, 0.0) * 1000, nullptr);
+}
+
+void RunFrame() {
+    Loop& l = loop();
+    const double due = l.source->Step();
+    if (!l.firstFrameMarked && l.source->framesDrawn() > 0) {
+        // For the page's timing: when the game was first on screen.
+        l.firstFrameMarked = true;
+        EM_ASM({ performance.mark("bakehouse-first-frame"); });
+    }
+    SyncIfSaved();
+    Schedule(due);
+}
+
+EM_BOOL OnAnimationFrame(double, void*) {
+    loop().animationFrame = 0;
+    RunFrame();
+    return EM_FALSE;
+}
+
+void OnTimer(void*) {
+    loop().timer = 0;
+    RunFrame();
+}
+
+// Input arrives from the browser's event handlers, which queue it for SDL.
+int SDLCALL OnEvent(void*, SDL_Event*) {
+    WakeAtNextAnimationFrame();
+    return 1;
+}
+
+void SetHidden(bool hidden) {
+    Loop& l = loop();
+    if (hidden == l.hidden) return;
+    // Taps still on their way count before the game goes to the background, which
+    // lets go of every finger.
+    if (hidden) l.source->Step();
+    l.hidden = hidden;
+    l.source->SetHidden(hidden);
+    // Hidden, the page may be frozen or closed at any moment after this returns: the
+    // frame that saves runs now and its file goes to storage at once.
+    RunFrame();
+    if (hidden) SyncStorage();
+}
+
+EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* event, void*) {
+    SetHidden(event->hidden);
+    return EM_FALSE;
+}
+
+}  // namespace
+
+extern "C" EMSCRIPTEN_KEEPALIVE void bakehouse_page_hidden() { SetHidden(true); }
+
+void RunFromBrowser(FrameSource& source, std::filesystem::path savedFile) {
+    Loop& l = loop();
+    l.source = &source;
+    l.savedFile = std::move(savedFile);
+    SDL_AddEventWatch(&OnEvent, nullptr);
+    emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, &OnVisibility);
+    // A page going away may skip its visibility change; it always sends pagehide.
+    EM_ASM({ addEventListener("pagehide", function() { Module._bakehouse_page_hidden(); }); });
+    // A page opened behind another starts hidden, with no animation frames until shown.
+    EmscriptenVisibilityChangeEvent visibility{};
+    if (emscripten_get_visibility_status(&visibility) == EMSCRIPTEN_RESULT_SUCCESS && visibility.hidden)
+        SetHidden(true);
+    else
+        RunFrame();
+}
+
+}  // namespace engine::web

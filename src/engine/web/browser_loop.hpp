@@ -1,0 +1,32 @@
+#pragma once
+// A browser page must hand control back to the browser after every frame, so there the
+// game's frames are driven from the browser's callbacks instead of a loop that waits:
+// an animation frame while the picture moves or input came in, a timer for the next
+// routine that is due, nothing at all while the game waits for the player. What the
+// page keeps (the data folder) is written through to the browser's storage after every
+// save and when the page is hidden.
+
+#include <filesystem>
+
+namespace engine::web {
+
+// What the loop drives: the same frame the desktop's loop runs.
+class FrameSource {
+public:
+    virtual ~FrameSource() = default;
+    // In the source's own seconds.
+    virtual double Now() const = 0;
+    // Takes the waiting input and runs one frame; answers when the next is due (infinity:
+    // only at the next input).
+    virtual double Step() = 0;
+    // How many frames have been drawn so far.
+    virtual long framesDrawn() const = 0;
+    // The page was hidden (the player switched away, or the page is going) or shown again.
+    virtual void SetHidden(bool hidden) = 0;
+};
+
+// Starts driving `source` and returns at once; the source lives as long as the page.
+// `savedFile` is the file whose every new version is written through to storage.
+void RunFromBrowser(FrameSource& source, std::filesystem::path savedFile);
+
+}  // namespace engine::web
