@@ -1,20 +1,27 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang (build-fuzz/, with the sanitizers) and runs each
-# for 30 minutes (or $1 seconds), its corpus seeded from the streams kept under tests/data.
-# Inputs that fail are kept under tests/data/nrbf/crashers/. Not part of CI.
+# for 30 minutes (or $1 seconds), its corpus seeded from the files kept under tests/data:
+# the streams for the save targets (save texts are made of them too), settings files for
+# settings.ini. Inputs that fail are kept under tests/data/nrbf/crashers/. Not part of CI.
+# $JOBS (default: every core) bounds the build.
 #   bench/fuzz.sh [seconds-per-target]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-1800}
 CC=clang CXX=clang++ cmake -G Ninja -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBAKEHOUSE_FUZZ=ON >/dev/null
-cmake --build build-fuzz -j "$(nproc)" --target fuzz_nrbf_read fuzz_save_codec >/dev/null
+targets=(nrbf_read save_codec save_text dropped_file settings_ini)
+cmake --build build-fuzz -j "${JOBS:-$(nproc)}" --target "${targets[@]/#/fuzz_}" >/dev/null
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 status=0
-for target in nrbf_read save_codec; do
+for target in "${targets[@]}"; do
   corpus=build-fuzz/corpus/$target
   mkdir -p "$corpus"
-  find tests/data -name '*.nrbf' -exec cp -n {} "$corpus/" \;
+  if [ "$target" = settings_ini ]; then
+    find tests/data -name '*.ini' -exec cp -n {} "$corpus/" \;
+  else
+    find tests/data -name '*.nrbf' -exec cp -n {} "$corpus/" \;
+  fi
   log=build-fuzz/$target.log
   echo "fuzz_$target: ${seconds} s, seeded with $(ls "$corpus" | wc -l) inputs"
   if build-fuzz/fuzz/fuzz_$target "$corpus" -max_total_time="$seconds" -print_final_stats=1 \

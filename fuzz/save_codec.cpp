@@ -4,21 +4,13 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <span>
 
 #include "state/playable_ranges.hpp"
 #include "state/save_codec.hpp"
+#include "fuzz_checks.hpp"
 
-namespace {
-
-[[noreturn]] void Fail(const char* what) {
-    std::fputs(what, stderr);
-    std::abort();
-}
-
-}  // namespace
+using fuzz_checks::Fail;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const auto record = bakehouse::DecodeSaveData(std::span(data, size));
@@ -30,7 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto played = bakehouse::DecodePlayableSave(std::span(data, size), nullptr, nullptr);
     if (!played) Fail("a record that decodes does not load\n");
     bakehouse::SaveRepairs repairs;
-    if (!bakehouse::DecodePlayableSave(bakehouse::EncodeSaveData(*played), nullptr, &repairs) || !repairs.empty())
+    if (!bakehouse::DecodePlayableSave(bakehouse::EncodeSaveData(*played), nullptr, &repairs) || !repairs.empty() ||
+        !repairs.corrected.empty())
         Fail("a repaired record needs repair again once written\n");
     return 0;
 }

@@ -10,6 +10,7 @@
 #include "scene/launch_options.hpp"
 #include "services/main_thread.hpp"
 #include "state/save_writer.hpp"
+#include "state/serialization_manager.hpp"
 
 namespace {
 // A disk busy with other work may take seconds for the quit's saves; past this the
@@ -54,5 +55,11 @@ int main(int argc, char* argv[]) {
     const int status = engine::sdl::Run(run);
     // The last saves are on their way to the disk: the process ends once they are there.
     bakehouse::SaveWriter::Finish(kLastWritesSeconds);
+    // A run that never managed to save tells whoever started it.
+    if (status == 0 && bakehouse::SerializationManager::NeverSaved()) {
+        std::fprintf(stderr, "bakehouse: nothing was saved in this run: %s\n",
+                     bakehouse::SerializationManager::SavingProblem().c_str());
+        return 3;
+    }
     return status;
 }

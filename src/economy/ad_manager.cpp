@@ -35,6 +35,8 @@ void AdManager::ShowAdOnClick(std::string_view placementId) {
         isOfflineDoubleTaken_ = true;
         ShowOfflineDoubleTaken();
     } else if (placementId == rewardedVideoPowerUpId) {
+        // The offer is for a time without a bonus: a press while one runs replaces nothing.
+        if (IsBonusKind(SaveData::current().PowerUp)) return;
         AchievementScreenUIMechanics::UpdateStatisticsById(PowerUpsUsed, 1, false);
         RewardPowerUpVideo();
     }
@@ -51,7 +53,14 @@ void AdManager::RewardPowerUpVideo() {
     SaveData& record = SaveData::current();
     record.PowerUpActivatedTime = PlayerProperties::GetCurrentTimeInSeconds();
     record.PowerUp = kind;
-    StartCoroutine(StartPowerUpTimer());
+    StopCoroutine(countdown_);
+    countdown_ = StartCoroutine(StartPowerUpTimer());
+}
+
+void AdManager::TakeBonusIntoPlay() {
+    if (!ApplicationStart::isApplicationStarted) return;  // the start-up countdown is still to come
+    StopCoroutine(countdown_);
+    countdown_ = StartCoroutine(StartPowerUpTimer());
 }
 
 engine::Routine AdManager::StartPowerUpTimer() {
@@ -89,7 +98,7 @@ engine::Routine AdManager::StartPowerUpTimer() {
 engine::Routine AdManager::WaitForApplicationLoad() {
     while (!ApplicationStart::isApplicationStarted) co_await engine::Wait{0.5};
     StartCoroutine(RefreshOffers());
-    StartCoroutine(StartPowerUpTimer());
+    countdown_ = StartCoroutine(StartPowerUpTimer());
 }
 
 engine::Routine AdManager::RefreshOffers() {

@@ -37,6 +37,9 @@ public:
     engine::Routine StartPowerUpTimer();
     // Once the game has started: the offer refresh and the countdown.
     engine::Routine WaitForApplicationLoad();
+    // A record put in force during play (an import, the cloud's longer game): its bonus
+    // counts down and shows as one read at start-up does, in place of the one before.
+    void TakeBonusIntoPlay();
 
 private:
     // Every 5 s: the bonus offer while none runs, and the offline double while untaken.
@@ -44,6 +47,7 @@ private:
     void ShowOfflineDoubleTaken();
 
     bool isOfflineDoubleTaken_ = false;
+    engine::RoutineId countdown_ = 0;
 };
 
 }  // namespace bakehouse

@@ -4,6 +4,7 @@
 
 #include "economy/cookie_market_screen_ui.hpp"
 #include "progress/achievement_screen_ui_mechanics.hpp"
+#include "state/playable_ranges.hpp"
 #include "state/save_data.hpp"
 
 namespace bakehouse {
@@ -14,7 +15,8 @@ constexpr int ProfitMadeInMarket = 8;
 engine::Routine CookieMarketScreenUIMechanics::PerformMechanics() {
     while (cookieMarketScreenUI && cookieMarketScreenUI->isCanvasCurrentlyViewed) {
         SaveData& record = SaveData::current();
-        record.StockPrice = (record.CookieCount + (record.CookieSpent + record.CookieSpentInCookieMarket)) / 100 + 5;
+        record.StockPrice =
+            Saturated((record.CookieCount + (record.CookieSpent + record.CookieSpentInCookieMarket)) / 100 + 5);
         co_await engine::Wait{0.1};
     }
 }
@@ -29,16 +31,17 @@ void CookieMarketScreenUIMechanics::BuyAllShares() {
     if (!(shares >= 1)) return;
     const double cost = record.StockPrice * shares;
     record.CookieCount -= cost;
-    record.CookieSpentInCookieMarket += cost;
+    record.CookieSpentInCookieMarket = Saturated(record.CookieSpentInCookieMarket + cost);
     record.NumberOfShare += shares;
 }
 
 void CookieMarketScreenUIMechanics::SellAllShares() {
     SaveData& record = SaveData::current();
-    const double proceeds = record.NumberOfShare * record.StockPrice;
+    // A sale of more than the largest double's worth pays the largest double.
+    const double proceeds = Saturated(record.NumberOfShare * record.StockPrice);
     AchievementScreenUIMechanics::UpdateStatisticsById(ProfitMadeInMarket, proceeds - record.CookieSpentInCookieMarket,
                                                        false);
-    record.CookieCount += proceeds;
+    record.CookieCount = Saturated(record.CookieCount + proceeds);
     record.NumberOfShare = 0;
     record.CookieSpentInCookieMarket = 0;
 }

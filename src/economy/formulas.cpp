@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "engine/gcc_restrict.hpp"
+#include "state/playable_ranges.hpp"
 
 namespace bakehouse {
 namespace {
@@ -53,6 +54,10 @@ int MilestoneFactor(double level, double base) {
 double BaseProductionRate(double level, double startingProduce) {
     if (!(level > 0)) return 0;
     return ((level * startingProduce) * kProductionFactor) * MilestoneFactor(level, kProducerMilestoneBase);
+}
+
+double ProductionRate(double multiplier, double level, double startingProduce) {
+    return Saturated(multiplier * BaseProductionRate(level, startingProduce));
 }
 
 double TapUpgradeUnits(double level) { return level == 0 ? 1 : level; }

@@ -22,6 +22,10 @@ int MilestoneFactor(double level, double base);
 // multiplier: ((level x startingProduce) x 2) x milestone factor; 0 until one is bought.
 double BaseProductionRate(double level, double startingProduce);
 
+// A catalogue entry's rate with the prestige multiplier; held at the largest double
+// rather than overflowing, however many chips the multiplier comes from.
+double ProductionRate(double multiplier, double level, double startingProduce);
+
 // The tap upgrades 0 and 1 count one unit until the first is bought; a tap takes their
 // units times their milestone factor (base 4), before the prestige multiplier.
 double TapUpgradeUnits(double level);

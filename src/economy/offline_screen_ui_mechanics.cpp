@@ -1,6 +1,7 @@
 #include "economy/offline_screen_ui_mechanics.hpp"
 
 #include "economy/offline_screen_ui.hpp"
+#include "state/playable_ranges.hpp"
 #include "state/player_properties.hpp"
 #include "state/save_data.hpp"
 
@@ -12,11 +13,12 @@ constexpr double OfflineFactor = 0.75;
 }  // namespace
 
 void OfflineScreenUIMechanics::UpdateCookieOffline() {
-    const double gained = ProductionFactor * PlayerProperties::GetOfflineCookies() * OfflineFactor;
+    // Years away at the largest rate credit the largest amount, not an infinity.
+    const double gained = Saturated(ProductionFactor * PlayerProperties::GetOfflineCookies() * OfflineFactor);
     const int period = PlayerProperties::GetOfflineTimeInSeconds();
     SaveData& record = SaveData::current();
     record.LastOfflineCookie = gained;
-    record.CookieCount += gained;
+    record.CookieCount = Saturated(record.CookieCount + gained);
     if (offlineScreenUI) {
         offlineScreenUI->SetOfflineTimeText(period);
         offlineScreenUI->SetOfflineGained(gained);
@@ -24,13 +26,13 @@ void OfflineScreenUIMechanics::UpdateCookieOffline() {
 }
 
 void OfflineScreenUIMechanics::UpdateMoneyOffline() {
-    const double gained = ProductionFactor * PlayerProperties::GetOfflineCookieDough() * OfflineFactor;
+    const double gained = Saturated(ProductionFactor * PlayerProperties::GetOfflineCookieDough() * OfflineFactor);
     const int period = PlayerProperties::GetOfflineTimeInSeconds();
     SaveData& record = SaveData::current();
     record.LastOfflineCookieDough = gained;
     // Stamped after both periods are taken, so both credits measure the same time.
     record.LastSavedTime = PlayerProperties::GetCurrentTimeInSeconds();
-    record.CookieDoughCount += gained;
+    record.CookieDoughCount = Saturated(record.CookieDoughCount + gained);
     if (offlineScreenUI) {
         offlineScreenUI->SetOfflineTimeText(period);
         offlineScreenUI->SetOfflineMoneyGained(gained);

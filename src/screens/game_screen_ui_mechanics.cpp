@@ -12,6 +12,7 @@
 #include "progress/achievement_screen_ui_mechanics.hpp"
 #include "progress/event_screen_ui_mechanics.hpp"
 #include "state/application_start.hpp"
+#include "state/playable_ranges.hpp"
 #include "state/player_properties.hpp"
 #include "state/save_data.hpp"
 
@@ -136,6 +137,7 @@ engine::Routine GameScreenUIMechanics::UpdateCookieAndCPSAndMPS() {
         if (ApplicationStart::isApplicationStarted) {
             UpdateCookiePerSecond();
             UpdateDoughPerSecond();
+            SaturateAmounts(SaveData::current());
         }
         SaveData::current().playTimeLocal += kPassSeconds;
         co_await engine::Wait{kPassSeconds};
@@ -150,7 +152,8 @@ void GameScreenUIMechanics::UpdateCookiePerSecond() {
     if (!record.shopElements) return;
     for (const ShopElementPtr& producer : *record.shopElements) {
         if (!producer || !(producer->Level > 0)) continue;
-        const double rate = PrestigeScreenUI::GetMultiplier() * BaseProductionRate(producer->Level, producer->StartingProduce);
+        const double rate =
+            ProductionRate(PrestigeScreenUI::GetMultiplier(), producer->Level, producer->StartingProduce);
         const double pass = rate / kPassesPerSecond;
         if (!(record.CookieDoughCount >= pass)) continue;
         if (record.PowerUp == ProductionBonus) {
@@ -172,7 +175,7 @@ void GameScreenUIMechanics::UpdateDoughPerSecond() {
     if (!record.managerElements) return;
     for (const ShopElementPtr& mixer : *record.managerElements) {
         if (!mixer || !(mixer->Level > 0)) continue;
-        const double rate = PrestigeScreenUI::GetMultiplier() * BaseProductionRate(mixer->Level, mixer->StartingProduce);
+        const double rate = ProductionRate(PrestigeScreenUI::GetMultiplier(), mixer->Level, mixer->StartingProduce);
         const double pass = rate / kPassesPerSecond;
         if (record.PowerUp == DoughBonus) {
             record.CookieDoughPerSecond += rate;

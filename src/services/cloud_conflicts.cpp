@@ -18,15 +18,12 @@
 #include "state/date_time.hpp"
 #include "state/durable_file.hpp"
 #include "state/kept_games.hpp"
-#include "state/save_codec.hpp"
+#include "state/playable_ranges.hpp"
 
 namespace bakehouse {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Far beyond any save; a larger file is no copy of ours and is not read.
-constexpr std::size_t kLargestConflictCopyBytes = 1u << 20;
 
 bool AllDigits(std::string_view text) {
     return std::all_of(text.begin(), text.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
@@ -78,6 +75,7 @@ struct Copy {
     bool exists = false;
     FileContent save{};
     std::shared_ptr<SaveData> record{};  // set when the save reads as a game
+    bool damaged = false;                // it reads only with values held in range
 };
 
 bool IsRegularFile(const fs::path& path) {
@@ -96,9 +94,16 @@ void ReadCopy(const fs::path& folder, Copy& copy) {
         engine::Log::Warning("Game services: " + path.string() + " is not a regular file and takes no part");
         return;
     }
-    copy.save = ReadWholeFile(path, kLargestConflictCopyBytes);
+    copy.save = ReadWholeFile(path, kLargestSaveBytes);
     std::string error = copy.save.error;
-    if (copy.save.outcome == FileContent::Outcome::Read) copy.record = DecodeSaveData(copy.save.bytes, &error);
+    SaveRepairs repairs;
+    if (copy.save.outcome == FileContent::Outcome::Read)
+        copy.record = DecodePlayableSave(copy.save.bytes, &error, &repairs);
+    // Read as the local save is: a damaged copy is kept, but never stands for the game.
+    copy.damaged = copy.record && !repairs.empty();
+    if (copy.damaged)
+        engine::Log::Warning("Game services: " + path.string() + " had to be repaired (" + repairs.Describe() +
+                             ") and cannot win");
     if (!copy.record)
         engine::Log::Warning("Game services: " + path.string() + " does not read as a saved game (" + error +
                              ") and takes no part");
@@ -287,16 +292,16 @@ void ResolveConflictCopies(const fs::path& folder, const std::string& name, Conf
     // The game in the lead so far; the main saved game stays held until the end, as it is
     // kept only once a copy has replaced it.
     std::optional<Copy> leader;
-    if (main.record) leader = main;
+    if (main.record && !main.damaged) leader = main;
     for (const auto& [saveStem, descriptionStem] : stems) {
         Copy copy{.stem = saveStem, .descriptionStem = descriptionStem};
         ReadCopy(folder, copy);
         if (!copy.record) continue;
-        if (!leader || RankOf(copy, strategy) > RankOf(*leader, strategy)) {
+        if (!copy.damaged && (!leader || RankOf(copy, strategy) > RankOf(*leader, strategy))) {
             std::optional<Copy> overtaken = std::exchange(leader, std::move(copy));
             if (overtaken && !overtaken->isMain && settlement.KeepInConflicts(*overtaken, *leader, "conflict-copy"))
                 settlement.Remove(*overtaken);
-        } else if (settlement.KeepInConflicts(copy, *leader, "conflict-copy")) {
+        } else if (leader && settlement.KeepInConflicts(copy, *leader, "conflict-copy")) {
             settlement.Remove(copy);
         }
     }

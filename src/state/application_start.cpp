@@ -4,6 +4,7 @@
 #include <string_view>
 #include <utility>
 
+#include "economy/ad_manager.hpp"
 #include "economy/offline_screen_ui.hpp"
 #include "economy/store_element_controller.hpp"
 #include "engine/platform.hpp"
@@ -54,6 +55,18 @@ constexpr double kLeavingWriteSeconds = 10;
 // signed in, so that a longer game saved from another device is never overwritten unread.
 enum class CloudCopy { Unread, Reading, InStep };
 CloudCopy cloudCopy = CloudCopy::Unread;
+
+// What the player was last told about saving, so each reason is said once.
+std::string toldWhyUnsaved;
+
+// Once the game shows: why it is not being saved, on the banner.
+void TellWhyUnsaved() {
+    if (!ApplicationStart::isApplicationStarted) return;
+    const std::string problem = SerializationManager::SavingProblem();
+    if (problem.empty() || problem == toldWhyUnsaved) return;
+    toldWhyUnsaved = problem;
+    ShowNotificationBanner(problem, false);
+}
 
 bool IsAuthenticated() { return GameServices::Client().IsAuthenticated(); }
 
@@ -115,6 +128,7 @@ void ApplicationStart::ResetFlags() {
     isSignIn = isLoadingSaveFile = isCloudFileReady = isFileCompareReady = false;
     isApplicationInitializing = isApplicationStarted = isNotified = false;
     cloudCopy = CloudCopy::Unread;
+    toldWhyUnsaved.clear();
 }
 
 void ApplicationStart::Start() {
@@ -141,14 +155,17 @@ void ApplicationStart::OnApplicationPause(bool paused) {
 }
 
 void ApplicationStart::SaveNow() {
-    // A copy of the game that does not own the data folder writes nowhere, the cloud included.
-    if (!isFileCompareReady || !SerializationManager::OwnsDataFolder()) return;
+    if (!isFileCompareReady) return;
     SaveData& record = SaveData::current();
     const int now = PlayerProperties::GetCurrentTimeInSeconds();
     // Stamped before writing, so the file carries its own save time. A failed write is
     // logged once it has ended; the next pass tries again.
     record.LastSavedTime = now;
     SerializationManager::SaveInBackground(kSaveName, record);
+    // A failed write is heard a frame or two later: this pass tells of the one before.
+    TellWhyUnsaved();
+    // A copy of the game that may not save writes nowhere, the cloud included.
+    if (!SerializationManager::MaySave()) return;
     if (!IsAuthenticated()) {
         cloudCopy = CloudCopy::Unread;
     } else if (cloudCopy == CloudCopy::InStep) {
@@ -210,6 +227,7 @@ void ApplicationStart::TakeIntoPlay() {
     StatisticElementController::CompareSavedToDefaultArray();
     if (achievementElementController) achievementElementController->CompareSavedToDefaultArray();
     if (eventElementController) eventElementController->CompareSavedToDefaultArray();
+    if (auto* offers = scene().FindObjectOfType<AdManager>()) offers->TakeBonusIntoPlay();
 }
 
 engine::Routine ApplicationStart::SignInThePlayer() {
@@ -290,6 +308,7 @@ engine::Routine ApplicationStart::InitializeGame() {
             isApplicationStarted = true;
             if (gameScreenUI) gameScreenUI->RefreshDisplay();
             ShowGameScreen(scene());
+            TellWhyUnsaved();
         }
         co_await engine::Wait{kPollSeconds};
     }

@@ -48,6 +48,10 @@ const Suffix* SuffixOf(double value) {
     return nullptr;
 }
 
+// A stored day up to this far ahead is a clock set back, and is waited for; one further
+// ahead was written by a clock set forward (a trip of a year or more).
+constexpr days kLongestClockSetBack{183};
+
 }  // namespace
 
 int GetCurrentTimeInSeconds() {
@@ -93,7 +97,7 @@ std::optional<DateTime> ReadStoredDay(Text& shortDate) {
     const auto day = DateTime::ParseShortDate(*shortDate, DateTimeKind::Utc);
     if (!day) return std::nullopt;
     const DateTime today = GetDateTimeAtMidnight().Date();
-    if (*day <= today + days(7)) return day;
+    if (*day <= today + kLongestClockSetBack) return day;
     shortDate = today.ToShortDateString();
     return today;
 }

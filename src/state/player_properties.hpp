@@ -41,8 +41,8 @@ double GetOfflineCookieDough();
 bool IsToday(const Text& shortDate);
 
 // The UTC day a short date text names; nothing when it is absent or unreadable. A clock
-// set back a few days finds the stored day ahead, and the daily features wait for it; a
-// day more than a week ahead came from a clock set far forward: it is taken, and
+// set back (by up to half a year) finds the stored day ahead, and the daily features wait
+// for it; a day further ahead came from a clock set far forward: it is taken, and
 // rewritten, as today, so that going back to the real day pays nothing twice and blocks
 // nothing for years.
 std::optional<DateTime> ReadStoredDay(Text& shortDate);

@@ -27,6 +27,14 @@ std::string_view Trimmed(std::string_view text) {
     return text.substr(first, last - first + 1);
 }
 
+// Keys and values are read whatever their case: "Music = Off" is what its writer meant.
+std::string Lower(std::string_view text) {
+    std::string lower(text);
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return lower;
+}
+
 std::optional<bool> Switch(std::string_view value) {
     if (value == "on") return true;
     if (value == "off") return false;
@@ -35,19 +43,27 @@ std::optional<bool> Switch(std::string_view value) {
 
 const char* SwitchText(bool on) { return on ? "on" : "off"; }
 
+std::optional<NumberNotation> NotationOf(std::string_view value) {
+    for (const NumberNotation notation : kNotations)
+        if (Lower(NotationName(notation)) == value) return notation;
+    return std::nullopt;
+}
+
 // Reads one "key = value" line into `preferences`; false when it is not one of ours.
 bool ReadLine(std::string_view key, std::string_view value, Preferences& preferences) {
-    if (key == "notation") {
-        const auto notation = NotationNamed(value);
+    const std::string lowerKey = Lower(key);
+    const std::string lowerValue = Lower(value);
+    if (lowerKey == "notation") {
+        const auto notation = NotationOf(lowerValue);
         if (notation) preferences.notation = *notation;
         return notation.has_value();
     }
-    bool Preferences::*flag = key == "reduce_motion" ? &Preferences::reduceMotion
-                              : key == "music"       ? &Preferences::music
-                              : key == "effects"     ? &Preferences::effects
-                              : key == "fullscreen"  ? &Preferences::fullscreen
-                                                     : nullptr;
-    const auto on = Switch(value);
+    bool Preferences::*flag = lowerKey == "reduce_motion" ? &Preferences::reduceMotion
+                              : lowerKey == "music"       ? &Preferences::music
+                              : lowerKey == "effects"     ? &Preferences::effects
+                              : lowerKey == "fullscreen"  ? &Preferences::fullscreen
+                                                          : nullptr;
+    const auto on = Switch(lowerValue);
     if (!flag || !on) return false;
     preferences.*flag = *on;
     return true;
@@ -77,7 +93,7 @@ std::string Encode(const Preferences& preferences) {
     return text;
 }
 
-std::optional<Preferences> Decode(std::string_view text, std::string* error) {
+Preferences Decode(std::string_view text, std::vector<int>* skipped) {
     Preferences preferences;
     int number = 0;
     while (!text.empty()) {
@@ -89,10 +105,7 @@ std::optional<Preferences> Decode(std::string_view text, std::string* error) {
         const auto equals = line.find('=');
         const bool read = equals != std::string_view::npos &&
                           ReadLine(Trimmed(line.substr(0, equals)), Trimmed(line.substr(equals + 1)), preferences);
-        if (!read) {
-            if (error) *error = "line " + std::to_string(number) + " is not a setting of the game";
-            return std::nullopt;
-        }
+        if (!read && skipped) skipped->push_back(number);
     }
     return preferences;
 }
@@ -107,13 +120,21 @@ Preferences Load() {
         engine::Log::Info("No settings.ini yet; the default settings are used.");
         return {};
     }
-    std::string error = content.error;
-    if (content.outcome == FileContent::Outcome::Read) {
-        const std::string_view text(reinterpret_cast<const char*>(content.bytes.data()), content.bytes.size());
-        if (auto preferences = Decode(text, &error)) return *preferences;
+    if (content.outcome != FileContent::Outcome::Read) {
+        engine::Log::Warning("settings.ini cannot be read (" + content.error + "); the default settings are used.");
+        return {};
     }
-    engine::Log::Warning("settings.ini cannot be read (" + error + "); the default settings are used.");
-    return {};
+    const std::string_view text(reinterpret_cast<const char*>(content.bytes.data()), content.bytes.size());
+    std::vector<int> skipped;
+    const Preferences preferences = Decode(text, &skipped);
+    if (!skipped.empty()) {
+        std::string lines;
+        for (const int line : skipped) lines += (lines.empty() ? "" : ", ") + std::to_string(line);
+        engine::Log::Warning("settings.ini: line" + std::string(skipped.size() > 1 ? "s " : " ") + lines +
+                             (skipped.size() > 1 ? " are" : " is") +
+                             " not a setting of the game and skipped; the next change writes the file clean.");
+    }
+    return preferences;
 }
 
 bool Save(const Preferences& preferences) {

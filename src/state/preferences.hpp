@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "state/number_notation.hpp"
 
@@ -34,10 +35,13 @@ std::filesystem::path Path();
 
 // The file's text: one "key = value" line per choice, "#" comments, blank lines.
 std::string Encode(const Preferences& preferences);
-// Nothing, and `error` says where, when a line is not one of ours.
-std::optional<Preferences> Decode(std::string_view text, std::string* error = nullptr);
+// The choices the text names, keys and values in any case; every other line (unknown,
+// malformed, a value that is none of the key's) is skipped on its own, its number in
+// `skipped`, and the choices it would have made keep their defaults.
+Preferences Decode(std::string_view text, std::vector<int>* skipped = nullptr);
 
-// The choices in the file; a missing or damaged file gives the defaults and a log line.
+// The choices in the file; a missing or unreadable file gives the defaults, and skipped
+// lines a log line. Saving writes the whole file anew, without them.
 Preferences Load();
 // False, with the reason in the log, when the file could not be written.
 bool Save(const Preferences& preferences);

@@ -1,5 +1,6 @@
 #include "state/save_codec.hpp"
 
+#include <cmath>
 #include <cstdint>
 #include <map>
 #include <stdexcept>
@@ -9,6 +10,7 @@
 
 #include "nrbf/reader.hpp"
 #include "nrbf/writer.hpp"
+#include "state/playable_ranges.hpp"
 
 namespace bakehouse {
 namespace {
@@ -138,7 +140,11 @@ struct Wire<bool> : PrimitiveWire<bool, nrbf::PrimitiveType::Boolean> {};
 template <>
 struct Wire<int> : PrimitiveWire<int, nrbf::PrimitiveType::Int32> {};
 template <>
-struct Wire<double> : PrimitiveWire<double, nrbf::PrimitiveType::Double> {};
+struct Wire<double> : PrimitiveWire<double, nrbf::PrimitiveType::Double> {
+    // A save never holds what no play makes: an amount that ran past the largest double
+    // is written as it, and not-a-number as nothing.
+    static Value Write(double value, Encoder&) { return nrbf::Primitive{std::isnan(value) ? 0.0 : Saturated(value)}; }
+};
 
 template <>
 struct Wire<Text> {
@@ -415,6 +421,7 @@ std::string SaveRepairs::Describe() const {
     };
     list("dropped", dropped);
     list("clamped", clamped);
+    list("corrected", corrected);
     return text;
 }
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/platform.hpp"
-#include "state/save_codec.hpp"
+#include "state/playable_ranges.hpp"
 
 namespace bakehouse {
 namespace {
@@ -84,12 +84,23 @@ std::optional<std::uint32_t> FromHex(std::string_view text) {
 
 SaveReading Refused(std::string problem) { return {nullptr, std::move(problem)}; }
 
+// The same decoding, limits and value rules as a load: a text or file that a load would
+// not take as it stands is never offered.
 SaveReading DecodeRecord(std::span<const std::uint8_t> bytes, std::string_view what) {
     std::string error;
-    std::shared_ptr<SaveData> record = DecodeSaveData(bytes, &error);
-    if (record) return {std::move(record), {}};
-    engine::Log::Warning("An imported " + std::string(what) + " holds no game record: " + error);
-    return Refused("This " + std::string(what) + " holds no Bakehouse game.");
+    SaveRepairs repairs;
+    std::shared_ptr<SaveData> record = DecodePlayableSave(bytes, &error, &repairs);
+    if (!record) {
+        engine::Log::Warning("An imported " + std::string(what) + " holds no game record: " + error);
+        return Refused("This " + std::string(what) + " holds no Bakehouse game.");
+    }
+    if (!repairs.empty()) {
+        engine::Log::Warning("An imported " + std::string(what) + " holds a damaged game: " + repairs.Describe());
+        return Refused("This " + std::string(what) + " holds a damaged game; nothing was imported.");
+    }
+    if (!repairs.corrected.empty())
+        engine::Log::Warning("An imported " + std::string(what) + " had values held in range: " + repairs.Describe());
+    return {std::move(record), {}};
 }
 
 }  // namespace
@@ -129,6 +140,7 @@ SaveReading ReadSaveText(std::string_view text) {
     if (colon == std::string_view::npos) return Refused("This save text is cut short: its checksum is missing.");
     const auto bytes = FromBase64(body.substr(0, colon));
     if (!bytes) return Refused("This save text is damaged: it is not valid Base64.");
+    if (bytes->size() > kLargestSaveBytes) return Refused("This text is far too long to be a save.");
     const auto checksum = FromHex(body.substr(colon + 1));
     if (!checksum) return Refused("This save text is cut short: its checksum is missing.");
     if (*checksum != Crc32(*bytes)) return Refused("This save text is damaged: its checksum does not match.");
@@ -140,6 +152,7 @@ SaveReading ReadSaveFileContent(std::span<const std::uint8_t> bytes) {
     const auto first = std::find_if_not(text.begin(), text.end(), IsSpace);
     if (std::string_view(first, text.end()).starts_with(kSaveTextPrefix)) return ReadSaveText(text);
     if (bytes.empty()) return Refused("This file is empty.");
+    if (bytes.size() > kLargestSaveBytes) return Refused("This file is far too large to be a save.");
     return DecodeRecord(bytes, "file");
 }
 

@@ -11,13 +11,15 @@
 #include <string>
 #include <string_view>
 
+#include "state/save_codec.hpp"
 #include "state/save_data.hpp"
 
 namespace bakehouse {
 
 inline constexpr std::string_view kSaveTextPrefix = "BAKEHOUSE1:";
-// Far beyond any save's text; a longer paste is refused before it is decoded.
-inline constexpr std::size_t kLongestSaveText = 16u << 20;
+// The text of the largest save there can be, with room for spaces and line breaks; a
+// longer paste, or a larger file brought in, is refused before it is decoded or read whole.
+inline constexpr std::size_t kLongestSaveText = 2 * kLargestSaveBytes;
 
 std::uint32_t Crc32(std::span<const std::uint8_t> bytes);
 

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include <set>
 #include <string>
 #include <system_error>
+#include <tuple>
 #include <vector>
 
 #include "engine/gcc_restrict.hpp"
@@ -32,7 +34,6 @@ namespace fs = std::filesystem;
 // A missing save is created from the record in force; after this many attempts that
 // leave no file, the load gives up.
 constexpr int kCreationAttempts = 5;
-constexpr int kSecondsPerDay = 86400;
 
 bool CheckPlainName(std::string_view name) {
     if (IsPlainName(name)) return true;
@@ -56,6 +57,24 @@ FolderClaim& claim() {
     return held;
 }
 
+// Why this process is not saving, for the player, and whether it ever saved.
+struct SavingState {
+    std::string problem;
+    bool attempted = false;
+    bool saved = false;
+    // The save in the folder exists but could not be read and no backup stood in: a save
+    // from here would replace a game that may still be whole.
+    bool unreadableSave = false;
+};
+
+SavingState& saving() {
+    static SavingState state = [] {
+        engine::RegisterProcessReset([] { saving() = SavingState{}; });
+        return SavingState{};
+    }();
+    return state;
+}
+
 void Claim(const fs::path& folder) {
     FolderClaim& held = claim();
     if (held.lockFile >= 0) ::close(held.lockFile);
@@ -64,8 +83,22 @@ void Claim(const fs::path& folder) {
     std::error_code ignored;
     fs::create_directories(folder, ignored);
     const fs::path lockPath = folder / "bakehouse.lock";
-    held.lockFile = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
-    if (held.lockFile < 0) held.lockFile = ::open(lockPath.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    // Never through a link, and never waiting on a FIFO.
+    constexpr int kFlags = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY;
+    held.lockFile = ::open(lockPath.c_str(), O_RDWR | O_CREAT | kFlags, 0644);
+    if (held.lockFile < 0 && errno != ELOOP) held.lockFile = ::open(lockPath.c_str(), O_RDONLY | kFlags);
+    struct stat status {};
+    const bool linkOrOther = held.lockFile < 0 ? errno == ELOOP
+                                               : ::fstat(held.lockFile, &status) != 0 || !S_ISREG(status.st_mode);
+    if (linkOrOther) {
+        // Something else stands where the lock lives: another program may be using the folder.
+        if (held.lockFile >= 0) ::close(held.lockFile);
+        held.lockFile = -1;
+        held.owned = false;
+        engine::Log::Error("The lock " + lockPath.string() + " is not a regular file; the folder is taken as locked "
+                           "by something else, and this copy does not save.");
+        return;
+    }
     if (held.lockFile < 0) {
         // Nobody can lock a folder this process cannot open a file in; saving there
         // fails with its own reason.
@@ -101,51 +134,70 @@ std::string HourStamp(int time) {
     return stamp;
 }
 
+// A backup's name: "<name>-YYYYMMDD-HH-<n>.save", the hour of the game clock it was
+// written in and its place in the order of writing, which alone says which is newer: a
+// clock set back or forward moves the hours, never the order. Older builds wrote no
+// number; their backups come before every numbered one.
 struct Backup {
     std::string stamp;
+    std::uint64_t sequence = 0;
     fs::path path;
 };
 
-// The backups of `saveName` in `folder`, newest first ("<name>-YYYYMMDD-HH.save"); other
-// files are left alone.
-std::vector<Backup> BackupsOf(const fs::path& folder, std::string_view saveName) {
+std::optional<Backup> ParseBackupName(const fs::path& path, std::string_view saveName) {
+    const std::string name = path.filename().string();
     const std::string prefix = std::string(saveName) + "-";
     constexpr std::string_view kExtension = ".save";
     constexpr std::size_t kStampLength = 11;
+    constexpr std::size_t kLongestSequence = 18;
+    if (name.size() < prefix.size() + kStampLength + kExtension.size() || !name.starts_with(prefix) ||
+        !name.ends_with(kExtension))
+        return std::nullopt;
+    std::string stamp = name.substr(prefix.size(), kStampLength);
+    const bool wellFormed = stamp[8] == '-' && std::all_of(stamp.begin(), stamp.end(), [](char c) {
+                                return c == '-' || std::isdigit(static_cast<unsigned char>(c));
+                            });
+    if (!wellFormed) return std::nullopt;
+    const std::string_view rest = std::string_view(name).substr(
+        prefix.size() + kStampLength, name.size() - prefix.size() - kStampLength - kExtension.size());
+    Backup backup{std::move(stamp), 0, path};
+    if (rest.empty()) return backup;
+    const std::string_view digits = rest.substr(1);
+    if (rest.front() != '-' || digits.empty() || digits.size() > kLongestSequence ||
+        !std::all_of(digits.begin(), digits.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }))
+        return std::nullopt;
+    backup.sequence = std::stoull(std::string(digits));
+    return backup;
+}
+
+// The backups of `saveName` in `folder`, newest written first; other files are left alone.
+std::vector<Backup> BackupsOf(const fs::path& folder, std::string_view saveName) {
     std::vector<Backup> backups;
     std::error_code code;
-    for (const auto& entry : fs::directory_iterator(folder, code)) {
-        const std::string name = entry.path().filename().string();
-        if (name.size() != prefix.size() + kStampLength + kExtension.size() || name.rfind(prefix, 0) != 0 ||
-            name.compare(name.size() - kExtension.size(), kExtension.size(), kExtension) != 0)
-            continue;
-        std::string stamp = name.substr(prefix.size(), kStampLength);
-        const bool wellFormed = stamp[8] == '-' && std::all_of(stamp.begin(), stamp.end(), [](char c) {
-                                    return c == '-' || std::isdigit(static_cast<unsigned char>(c));
-                                });
-        if (wellFormed && entry.is_regular_file(code)) backups.push_back({std::move(stamp), entry.path()});
-    }
-    std::sort(backups.begin(), backups.end(), [](const Backup& a, const Backup& b) { return a.stamp > b.stamp; });
+    for (const auto& entry : fs::directory_iterator(folder, code))
+        if (auto backup = ParseBackupName(entry.path(), saveName); backup && entry.is_regular_file(code))
+            backups.push_back(*std::move(backup));
+    std::sort(backups.begin(), backups.end(), [](const Backup& a, const Backup& b) {
+        return std::tie(a.sequence, a.stamp) > std::tie(b.sequence, b.stamp);
+    });
     return backups;
 }
 
-// Keeps the newest of each of the last hours and of each of the days before them, within
-// the size bound; a backup stamped more than a day ahead of the clock came from a clock
-// set forward and would otherwise pass for the newest for years.
-void PruneBackups(const fs::path& folder, std::string_view saveName, int now) {
-    const std::string latest = HourStamp(now > INT32_MAX - kSecondsPerDay ? int{INT32_MAX} : now + kSecondsPerDay);
+// Keeps, newest written first, the newest of each of the last hours and of each of the
+// days before them, within the size bound.
+void PruneBackups(const fs::path& folder, std::string_view saveName) {
+    std::set<std::string> hours;
     std::set<std::string> days;
-    int hours = 0;
     int dailies = 0;
     std::uintmax_t bytes = 0;
     bool first = true;
     for (const Backup& backup : BackupsOf(folder, saveName)) {
         const std::string day = backup.stamp.substr(0, 8);
-        bool keep = backup.stamp <= latest;
-        if (keep && hours < kHourlyBackups) {
-            ++hours;
+        bool keep = true;
+        if (!hours.contains(backup.stamp) && hours.size() < static_cast<std::size_t>(kHourlyBackups)) {
+            hours.insert(backup.stamp);
             days.insert(day);
-        } else if (keep && !days.contains(day) && dailies < kDailyBackups) {
+        } else if (!hours.contains(backup.stamp) && !days.contains(day) && dailies < kDailyBackups) {
             ++dailies;
             days.insert(day);
         } else {
@@ -170,6 +222,7 @@ constexpr int kBackupRefreshSeconds = 60;
 // The backup this process wrote last for each save, and when.
 struct WrittenBackup {
     fs::path path;
+    std::string stamp;
     int time = 0;
 };
 std::map<std::string, WrittenBackup, std::less<>>& lastBackups() {
@@ -187,7 +240,8 @@ struct PreparedSave {
     std::vector<std::uint8_t> bytes;
     fs::path file;
     fs::path backupFolder;
-    fs::path backup;  // empty: not due
+    std::string backupStamp;  // the hour of a backup that is due; empty: none is
+    fs::path backup;          // this process's own file of that hour, rewritten; empty: a new one
     int now = 0;
 };
 
@@ -196,39 +250,58 @@ struct WriteOutcome {
     bool written = false;
     std::string error;        // of the save, when not written
     bool backupWritten = false;
+    fs::path backup;          // where it went
     std::string backupError;  // of a backup that was due
 };
 
 std::optional<PreparedSave> Prepare(std::string_view saveName, const SaveData& saveData) {
-    if (!CheckPlainName(saveName) || !OwnsDataFolder()) return std::nullopt;
-    PreparedSave save{std::string(saveName), EncodeSaveData(saveData), SavePath(saveName), BackupFolder(), {},
+    if (!CheckPlainName(saveName)) return std::nullopt;
+    saving().attempted = true;
+    if (!MaySave()) return std::nullopt;
+    PreparedSave save{std::string(saveName), EncodeSaveData(saveData), SavePath(saveName), BackupFolder(), {}, {},
                       PlayerProperties::GetCurrentTimeInSeconds()};
-    const fs::path backup = save.backupFolder / (save.name + "-" + HourStamp(save.now) + ".save");
+    const std::string stamp = HourStamp(save.now);
     const auto last = lastBackups().find(saveName);
+    const bool sameHour = last != lastBackups().end() && last->second.stamp == stamp;
     // A new hour's file is due at once, and so is any after a clock set back.
-    const bool recent = last != lastBackups().end() && last->second.path == backup && save.now >= last->second.time &&
-                        save.now - last->second.time < kBackupRefreshSeconds;
-    if (!recent) save.backup = backup;
+    if (sameHour && save.now >= last->second.time && save.now - last->second.time < kBackupRefreshSeconds) return save;
+    save.backupStamp = stamp;
+    // Within the hour this process's own file is rewritten: it is the newest written.
+    if (sameHour) save.backup = last->second.path;
     return save;
 }
 
 WriteOutcome Write(const PreparedSave& save) {
     WriteOutcome outcome;
     outcome.written = ReplaceFileDurably(save.file, save.bytes, &outcome.error);
-    if (!outcome.written || save.backup.empty()) return outcome;
-    outcome.backupWritten = ReplaceFileDurably(save.backup, save.bytes, &outcome.backupError);
-    PruneBackups(save.backupFolder, save.name, save.now);
+    if (!outcome.written || save.backupStamp.empty()) return outcome;
+    outcome.backup = save.backup;
+    if (outcome.backup.empty()) {
+        // Numbered after the newest there is; writes run one at a time, so no two take one number.
+        const std::vector<Backup> existing = BackupsOf(save.backupFolder, save.name);
+        const std::uint64_t next = existing.empty() ? 1 : existing.front().sequence + 1;
+        outcome.backup =
+            save.backupFolder / (save.name + "-" + save.backupStamp + "-" + std::to_string(next) + ".save");
+    }
+    outcome.backupWritten = ReplaceFileDurably(outcome.backup, save.bytes, &outcome.backupError);
+    PruneBackups(save.backupFolder, save.name);
     return outcome;
 }
 
 bool Report(const PreparedSave& save, const WriteOutcome& outcome) {
+    SavingState& state = saving();
     if (!outcome.written) {
-        engine::Log::Error("The game could not be saved: " + outcome.error);
+        // Said once; every later autosave tries again without a word until one succeeds.
+        if (state.problem.empty()) engine::Log::Error("The game could not be saved: " + outcome.error);
+        state.problem = "The folder " + save.file.parent_path().string() + " cannot be written: the game is not saved.";
         return false;
     }
+    if (!state.problem.empty()) engine::Log::Info("The game is saved again.");
+    state.problem.clear();
+    state.saved = true;
     if (outcome.backupWritten)
-        lastBackups()[save.name] = {save.backup, save.now};
-    else if (!save.backup.empty())
+        lastBackups()[save.name] = {outcome.backup, save.backupStamp, save.now};
+    else if (!save.backupStamp.empty())
         engine::Log::Warning("A backup of the save was not written: " + outcome.backupError);
     return true;
 }
@@ -318,6 +391,15 @@ bool OwnsDataFolder() {
     return claim().owned;
 }
 
+bool MaySave() { return OwnsDataFolder() && !saving().unreadableSave; }
+
+std::string SavingProblem() {
+    if (!OwnsDataFolder()) return "Another copy of the game is running: this one does not save.";
+    return saving().problem;
+}
+
+bool NeverSaved() { return !saving().saved && (saving().attempted || !MaySave()); }
+
 bool Save(std::string_view saveName, const SaveData& saveData) {
     const std::optional<PreparedSave> save = Prepare(saveName, saveData);
     return save && Report(*save, Write(*save));
@@ -358,6 +440,15 @@ std::shared_ptr<SaveData> Load(std::string_view path) {
             if (owner) KeepAside(file, Unusable::NotASave, content.error);
             return Recover(path, nullptr, owner);
         case FileContent::Outcome::Failed:
+            // The bytes may still be whole: without a backup to go on from, nothing is
+            // written over them, and the game plays unsaved.
+            if (owner && !NewestGoodBackup(path)) {
+                saving().unreadableSave = true;
+                saving().problem = "Your save cannot be read: this game plays without saving over it.";
+                engine::Log::Error("The save " + file.string() + " could not be read (" + content.error +
+                                   ") and has no good backup; it is left as it is, and this game is not saved.");
+                return nullptr;
+            }
             if (owner) KeepAside(file, Unusable::Unreadable, content.error);
             return Recover(path, nullptr, owner);
         case FileContent::Outcome::Read:
@@ -371,6 +462,9 @@ std::shared_ptr<SaveData> Load(std::string_view path) {
         return Recover(path, nullptr, owner);
     }
     if (repairs.empty()) {
+        if (!repairs.corrected.empty())
+            engine::Log::Warning("The save " + file.string() + " held values no play makes, now in range (" +
+                                 repairs.Describe() + ").");
         if (owner) KeepOtherLayout(path, content.bytes, *record);
         return record;
     }

@@ -10,6 +10,8 @@
 #include "engine/platform.hpp"
 #include "engine/scene.hpp"
 #include "progress/statistic_element_controller.hpp"
+#include "state/playable_ranges.hpp"
+#include "state/save_codec.hpp"
 #include "state/save_data.hpp"
 #include "support/fake_clock_scene.hpp"
 
@@ -128,6 +130,31 @@ TEST_F(CookieMarketTest, ThePriceIsOnlyRecomputedWhileTheMarketIsOpen) {
     Step(0.1);
     EXPECT_DOUBLE_EQ(record.StockPrice, 10);
     EXPECT_EQ(scene->scheduler().RunningCount(), 0u);
+}
+
+// Amounts near the largest double: a sale, a purchase and the price stay finite, and
+// what the save then holds is a save that loads whole.
+TEST_F(CookieMarketTest, AmountsNearTheLargestDoubleSaturateAndStayFinite) {
+    constexpr double kLargest = std::numeric_limits<double>::max();
+    SaveData& record = SaveData::current();
+    record.CookieCount = kLargest / 2;
+    record.NumberOfShare = kLargest / 3;
+    record.CookieSpent = kLargest;
+    market->ToggleCanvas();
+    EXPECT_EQ(record.StockPrice, kLargest) << "the price of more than the largest double's worth";
+    mechanics->SellAllShares();
+    EXPECT_EQ(record.CookieCount, kLargest);
+    EXPECT_EQ(record.NumberOfShare, 0);
+    EXPECT_TRUE(std::isfinite(Profit()));
+    Step(0.1);
+    EXPECT_EQ(record.StockPrice, kLargest);
+    mechanics->BuyAllShares();
+    EXPECT_TRUE(std::isfinite(record.CookieCount) && record.CookieCount >= 0) << record.CookieCount;
+    EXPECT_TRUE(std::isfinite(record.CookieSpentInCookieMarket));
+    EXPECT_EQ(record.NumberOfShare, 1);
+    SaveRepairs repairs;
+    ASSERT_TRUE(DecodePlayableSave(EncodeSaveData(record), nullptr, &repairs));
+    EXPECT_TRUE(repairs.empty() && repairs.corrected.empty()) << repairs.Describe();
 }
 
 }  // namespace

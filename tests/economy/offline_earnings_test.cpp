@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -94,6 +95,24 @@ TEST_F(OfflineEarningsTest, ALaterStartCreditsOneAndAHalfTimesTheStoredRates) {
         EXPECT_EQ(Shown(2), c.doughText) << c.story;
     }
     EXPECT_EQ(sound->playCount(), 4);
+}
+
+// An hour away at the largest rate credits the largest amount, never an infinity.
+TEST_F(OfflineEarningsTest, TheLargestRatesCreditTheLargestAmount) {
+    constexpr double kLargest = std::numeric_limits<double>::max();
+    auto record = std::make_shared<SaveData>();
+    record->IsNewUser = false;
+    record->CookieCount = kLargest;
+    record->CookiePerSecond = kLargest;
+    record->CookieDoughPerSecond = kLargest;
+    record->LastSavedTime = Now - 3600;
+    SaveData::current(record);
+    dialog->ToggleOfflineCanvasFirstTime();
+    EXPECT_EQ(record->LastOfflineCookie, kLargest);
+    EXPECT_EQ(record->LastOfflineCookieDough, kLargest);
+    EXPECT_EQ(record->CookieCount, kLargest);
+    EXPECT_EQ(record->CookieDoughCount, kLargest);
+    EXPECT_EQ(Shown(1).find("Infinity"), std::string::npos) << Shown(1);
 }
 
 TEST_F(OfflineEarningsTest, TheCloseButtonHidesTheDialog) {

@@ -103,6 +103,29 @@ TEST_F(LoginStreakTest, AClockSetBackRecordsNothing) {
     EXPECT_EQ(Streak(), 3);
 }
 
+// However far the clock goes back (a week, a month, a season), nothing is recorded until
+// the date passes the recorded one again; the streak then goes on from it.
+TEST_F(LoginStreakTest, AClockSetBackFarRecordsNothingUntilTheRecordedDayHasPassed) {
+    for (const int daysBack : {8, 31, 120}) {
+        SCOPED_TRACE(daysBack);
+        SaveData::ResetCurrent();
+        game.wall->Set(Utc(2026, 12, 23, 12));
+        game.StartUp();
+        OpenOn(Utc(2026, 12, 24, 12));
+        testing::Press(game.cookieButton);
+        OpenOn(Utc(2026, 12, 24, 12) - daysBack * 86400.0);
+        OpenOn(Utc(2026, 12, 24, 12) - 86400.0);
+        EXPECT_EQ(Streak(), 2);
+        EXPECT_EQ(SaveData::current().LoginStreakRecorded, "12/24/2026");
+        EXPECT_TRUE(SaveData::current().LoginStreakClaimed) << "no second reward for the day";
+        OpenOn(Utc(2026, 12, 24, 20));
+        EXPECT_EQ(Streak(), 2);
+        OpenOn(Utc(2026, 12, 25, 8));
+        EXPECT_EQ(Streak(), 3);
+        EXPECT_FALSE(SaveData::current().LoginStreakClaimed);
+    }
+}
+
 TEST_F(LoginStreakTest, TakingTheRewardAsDoughClosesBothButtonsUntilTheNextDay) {
     game.StartUp();
     testing::Press(game.doughButton);

@@ -172,8 +172,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CloudSpoil{"NotANumberPlayTime",
                                  [](std::vector<std::uint8_t>& bytes) {
                                      auto record = DecodeSaveData(bytes);
-                                     record->playTimeLocal = std::numeric_limits<double>::quiet_NaN();
-                                     bytes = EncodeSaveData(*record);
+                                     const double nan = std::numeric_limits<double>::quiet_NaN();
+                                     bytes = testing::EncodeWithRawDoubles(*record, {{&SaveData::playTimeLocal, nan}});
                                  }}),
     [](const auto& param) { return std::string(param.param.name); });
 

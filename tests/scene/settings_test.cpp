@@ -208,7 +208,7 @@ TEST_F(SettingsScene, OnAndOffDifferInShapeAndColourAndTheNotationExamplesDiffer
                                                   "For example 12.34e18"}));
 }
 
-TEST_F(SettingsScene, ADamagedSettingsFileStartsTheGameWithTheDefaults) {
+TEST_F(SettingsScene, ADamagedSettingsLineStartsTheGameWithTheOtherChoices) {
     scene.reset();
     engine::ResetProcessState();
     engine::DataFolder::Set(dataFolder.path());
@@ -216,12 +216,12 @@ TEST_F(SettingsScene, ADamagedSettingsFileStartsTheGameWithTheDefaults) {
     scene = std::make_unique<engine::Scene>(clock);
     const engine::Log::Capture lines;
     Start();
-    EXPECT_EQ(CurrentPreferences(), Preferences{});
+    EXPECT_EQ(CurrentPreferences(), (Preferences{NumberNotation::Scientific, false, true, true}));
     SaveData::current().CookieCount = 2.5e12;
     Step(0.1);
-    EXPECT_EQ(scene->FindObjectOfType<GameScreenUI>()->CookieText->text, "2.500T");
+    EXPECT_EQ(scene->FindObjectOfType<GameScreenUI>()->CookieText->text, "2.500e12");
     bool logged = false;
-    for (const auto& entry : lines.entries()) logged = logged || entry.line.starts_with("settings.ini cannot be read");
+    for (const auto& entry : lines.entries()) logged = logged || entry.line.starts_with("settings.ini: line 2 is not");
     EXPECT_TRUE(logged);
 }
 

@@ -239,8 +239,9 @@ TEST_F(LauncherTest, AStderrWhoseReaderHasGoneNeitherStopsTheGameNorItsSaves) {
 }
 
 // Two copies of the game on one data folder used to share one temporary file name, and the
-// second overwrote the first one's progress. The second copy now says so once and writes
-// nothing: the first is frozen while the second runs past an autosave and its quit.
+// second overwrote the first one's progress. The second copy now says so once, writes
+// nothing and ends with a failing status: the first is frozen while the second runs past
+// an autosave and its quit.
 TEST_F(LauncherTest, ASecondCopyOnTheSameDataFolderSaysSoOnceAndNeverWrites) {
     const fs::path data = folder / "data";
     const fs::path saves = data / "saves";
@@ -256,8 +257,11 @@ TEST_F(LauncherTest, ASecondCopyOnTheSameDataFolderSaysSoOnceAndNeverWrites) {
 
     const Outcome second =
         Launch("SDL_VIDEODRIVER=offscreen", "--run-for 6 --data-dir '" + data.string() + "'", folder);
-    EXPECT_EQ(second.status, 0) << second.output;
+    EXPECT_EQ(second.status, 3) << "a run that never saved says so in its status: " << second.output;
     EXPECT_EQ(Occurrences(second.output, "Another copy of the game is running on the data folder"), 1)
+        << second.output;
+    EXPECT_NE(second.output.find("bakehouse: nothing was saved in this run: Another copy of the game is running"),
+              std::string::npos)
         << second.output;
     EXPECT_TRUE(SavesFolder(saves) == before) << "the second copy wrote or removed something in the saves folder";
 
@@ -270,6 +274,48 @@ TEST_F(LauncherTest, ASecondCopyOnTheSameDataFolderSaysSoOnceAndNeverWrites) {
         << "the first copy still saves when it quits";
     EXPECT_EQ(Occurrences(TextOf(folder / "first.txt"), "Another copy"), 0);
 }
+
+// A copy that cannot save plays on, writes nothing where it must not, and ends with a
+// failing status that says why: a lock that is a link, a save that cannot be read.
+struct Unsaveable {
+    const char* name;
+    void (*make)(const fs::path& data);
+    const char* why;
+};
+
+class UnsaveableLaunch : public LauncherTest, public ::testing::WithParamInterface<Unsaveable> {};
+
+TEST_P(UnsaveableLaunch, PlaysUnsavedAndEndsWithAFailingStatus) {
+    const fs::path data = folder / "data";
+    fs::create_directories(data / "saves");
+    GetParam().make(data);
+    const auto before = bakehouse::testing::Names(data / "saves");
+    const Outcome run = Launch("SDL_VIDEODRIVER=offscreen", "--run-for 6 --data-dir '" + data.string() + "'", folder);
+    EXPECT_EQ(run.status, 3) << run.output;
+    EXPECT_NE(run.output.find(std::string("bakehouse: nothing was saved in this run: ") + GetParam().why),
+              std::string::npos)
+        << run.output;
+    EXPECT_EQ(Occurrences(run.output, "InitializeGame() ended."), 1) << "the game played";
+    EXPECT_EQ(bakehouse::testing::Names(data / "saves"), before) << "nothing was written in the saves folder";
+    if (!before.empty()) {
+        EXPECT_TRUE(fs::is_symlink(data / "saves" / "Save.save")) << "the save is left as it was";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, UnsaveableLaunch,
+    ::testing::Values(Unsaveable{"LockIsALink",
+                                 [](const fs::path& data) {
+                                     fs::create_symlink(data / "elsewhere", data / "bakehouse.lock");
+                                 },
+                                 "Another copy of the game is running: this one does not save."},
+                      // Reads of a process's own memory at address 0 fail with an input-output error.
+                      Unsaveable{"SaveCannotBeRead",
+                                 [](const fs::path& data) {
+                                     fs::create_symlink("/proc/self/mem", data / "saves" / "Save.save");
+                                 },
+                                 "Your save cannot be read: this game plays without saving over it."}),
+    [](const auto& param) { return std::string(param.param.name); });
 
 // A Level of -9.43e131 and amounts that are not numbers once reached SDL as NaN geometry
 // (the level bar at 0/0) and crashed the sanitizer build inside it.

@@ -200,6 +200,8 @@ TEST_F(FlushOrderTest, AFailedFlushOrRenameIsAFailedWriteAndKeepsTheOldContent) 
     int number = 2;
     for (const auto& failure : cases) {
         SCOPED_TRACE(failure.reason);
+        // A run of failures is told once, until a save succeeds: each case starts from one.
+        ASSERT_TRUE(SerializationManager::Save("Save", *testing::PlayedRecord(1)));
         CallTrace trace;
         trace.Fail(failure.failing);
         const auto failedWith = [&](const char* start) {

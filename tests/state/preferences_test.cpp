@@ -56,16 +56,43 @@ TEST_F(PreferencesTest, AHandEditedFileWithCommentsAndSpacesReads) {
     EXPECT_EQ(PreferencesFile::Load(), (Preferences{NumberNotation::Scientific, false, false, true, true}));
 }
 
-TEST_F(PreferencesTest, ADamagedFileGivesTheDefaultsAndALogLine) {
+// Each line that is not a setting of the game is skipped on its own: the lines around it
+// still hold, and the log names it.
+TEST_F(PreferencesTest, ALineThatIsNoSettingIsSkippedAndTheOthersHold) {
     for (const std::string& damaged : {std::string("notation = Roman\n"), std::string("reduce_motion = maybe\n"),
                                       std::string("volume = 11\n"), std::string("no equals sign\n"),
-                                      std::string("\x00\xff\xfe garbage", 12), std::string(70000, 'x')}) {
+                                      std::string("= on\n"), std::string("\x00\xff\xfe garbage\n", 12)}) {
         SCOPED_TRACE(damaged.substr(0, 24));
-        WriteFile("music = off\n" + damaged);
+        WriteFile("music = off\n" + damaged + "effects = off\n");
         const engine::Log::Capture lines;
-        EXPECT_EQ(PreferencesFile::Load(), Preferences{});
-        EXPECT_TRUE(Logged(lines, "settings.ini cannot be read"));
+        EXPECT_EQ(PreferencesFile::Load(), (Preferences{NumberNotation::Standard, false, false, false}));
+        EXPECT_TRUE(Logged(lines, "settings.ini: line 2 is not a setting of the game and skipped"));
     }
+}
+
+TEST_F(PreferencesTest, KeysAndValuesReadInAnyCase) {
+    WriteFile("NOTATION = scientific\nMusic = Off\nReduce_Motion = ON\nunknown = 1\nEffects=OFF\n");
+    const engine::Log::Capture lines;
+    EXPECT_EQ(PreferencesFile::Load(), (Preferences{NumberNotation::Scientific, true, false, false}));
+    EXPECT_TRUE(Logged(lines, "line 4 is not"));
+}
+
+TEST_F(PreferencesTest, TheNextChangeWritesTheFileClean) {
+    WriteFile("# mine\nnotation = engineering\ntheme = dark\nmusic = off\n");
+    Preferences chosen = PreferencesFile::Load();
+    chosen.effects = false;
+    ASSERT_TRUE(PreferencesFile::Save(chosen));
+    std::ifstream in(PreferencesFile::Path(), std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(in), {}};
+    EXPECT_EQ(text, PreferencesFile::Encode({NumberNotation::Engineering, false, false, false}));
+    EXPECT_EQ(text.find("theme"), std::string::npos);
+}
+
+TEST_F(PreferencesTest, AFileThatCannotBeReadGivesTheDefaultsAndALogLine) {
+    WriteFile("music = off\n" + std::string(70000, 'x'));
+    const engine::Log::Capture lines;
+    EXPECT_EQ(PreferencesFile::Load(), Preferences{});
+    EXPECT_TRUE(Logged(lines, "settings.ini cannot be read"));
 }
 
 TEST_F(PreferencesTest, PuttingChoicesInForceChangesNotationAndMotionAtOnce) {

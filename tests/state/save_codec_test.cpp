@@ -329,19 +329,36 @@ TEST(SaveCodec, RoundTripKeepsEveryMemberAbsencesAndSharing) {
     EXPECT_FALSE((*read->achievementElements)[0]->AchievementNotified.has_value());
 }
 
-TEST(SaveCodec, OddAmountsSurviveBitForBit) {
+TEST(SaveCodec, OddFiniteAmountsSurviveBitForBit) {
     SaveData record;
-    record.CookieCount = std::numeric_limits<double>::quiet_NaN();
-    record.CookieDoughCount = std::numeric_limits<double>::infinity();
-    record.CookiePerSecond = -std::numeric_limits<double>::infinity();
+    record.CookieCount = std::numeric_limits<double>::max();
+    record.CookieDoughCount = -std::numeric_limits<double>::max();
     record.LevelExp = -0.0;
     record.StockPrice = std::numeric_limits<double>::denorm_min();
     const auto read = DecodeSaveData(EncodeSaveData(record));
     ASSERT_NE(read, nullptr);
-    for (const auto member : {&SaveData::CookieCount, &SaveData::CookieDoughCount, &SaveData::CookiePerSecond,
-                              &SaveData::LevelExp, &SaveData::StockPrice}) {
+    for (const auto member : {&SaveData::CookieCount, &SaveData::CookieDoughCount, &SaveData::LevelExp,
+                              &SaveData::StockPrice}) {
         EXPECT_EQ(std::bit_cast<std::uint64_t>((*read).*member), std::bit_cast<std::uint64_t>(record.*member));
     }
+}
+
+// An amount that ran past the largest double is written as it, so that no later start
+// takes the save for damaged; not-a-number, which no sum of saturated amounts makes, as 0.
+TEST(SaveCodec, NoNonFiniteAmountIsEverWritten) {
+    constexpr double kLargest = std::numeric_limits<double>::max();
+    SaveData record;
+    record.CookieCount = std::numeric_limits<double>::infinity();
+    record.CookieDoughCount = -std::numeric_limits<double>::infinity();
+    record.CookiePerSecond = std::numeric_limits<double>::quiet_NaN();
+    record.statisticElements = std::vector<StatisticElementPtr>{
+        std::make_shared<StatisticElement>(8, "Profit made in market", -std::numeric_limits<double>::infinity())};
+    const auto read = DecodeSaveData(EncodeSaveData(record));
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->CookieCount, kLargest);
+    EXPECT_EQ(read->CookieDoughCount, -kLargest);
+    EXPECT_EQ(read->CookiePerSecond, 0);
+    EXPECT_EQ((*read->statisticElements)[0]->StatisticProgress, -kLargest);
 }
 
 // A stream holding a SaveData built by hand, to say what a foreign or damaged file holds.

@@ -107,6 +107,7 @@ TEST_F(SaveRecoveryTest, OnlyTheFirstRunningCopyOwnsTheDataFolder) {
     EXPECT_FALSE(SerializationManager::OwnsDataFolder());
     EXPECT_FALSE(SerializationManager::Save("Save", *testing::PlayedRecord(2)));
     EXPECT_TRUE(Logged("Another copy of the game is running on the data folder"));
+    EXPECT_EQ(SerializationManager::SavingProblem(), "Another copy of the game is running: this one does not save.");
     const auto read = SerializationManager::Load("Save");
     ASSERT_TRUE(read);
     EXPECT_EQ(read->CookieCount, 1) << "the second copy still reads the save";
@@ -132,6 +133,43 @@ TEST_F(SaveRecoveryTest, OnlyTheFirstRunningCopyOwnsTheDataFolder) {
     close(ready[1]);
 }
 
+// Anything but a regular file where the lock lives (a link, a folder, a FIFO) may be
+// another program's: the folder counts as locked by something else, nothing is created
+// through it, and the game plays without saving as a second copy does.
+struct LockStandIn {
+    const char* name;
+    void (*make)(const fs::path& lock, const fs::path& elsewhere);
+};
+
+class LockStandInTest : public SaveRecoveryTest, public ::testing::WithParamInterface<LockStandIn> {};
+
+TEST_P(LockStandInTest, CountsAsLockedBySomethingElse) {
+    const testing::TempFolder elsewhere;
+    fs::create_directories(data.path());
+    GetParam().make(data.path() / "bakehouse.lock", elsewhere.path() / "target");
+    EXPECT_FALSE(SerializationManager::OwnsDataFolder());
+    EXPECT_FALSE(SerializationManager::Save("Save", *testing::PlayedRecord(1)));
+    EXPECT_FALSE(fs::exists(saves / "Save.save"));
+    EXPECT_FALSE(fs::exists(elsewhere.path() / "target")) << "nothing is made through a link";
+    EXPECT_EQ(SerializationManager::SavingProblem(), "Another copy of the game is running: this one does not save.");
+    EXPECT_TRUE(SerializationManager::NeverSaved());
+    EXPECT_TRUE(Logged("is not a regular file; the folder is taken as locked by something else"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    StandIns, LockStandInTest,
+    ::testing::Values(
+        LockStandIn{"DanglingLink",
+                    [](const fs::path& lock, const fs::path& target) { fs::create_symlink(target, lock); }},
+        LockStandIn{"LinkToAFile",
+                    [](const fs::path& lock, const fs::path& target) {
+                        fs::create_symlink(target.parent_path() / "other", lock);
+                        WriteBytes(target.parent_path() / "other", {});
+                    }},
+        LockStandIn{"Folder", [](const fs::path& lock, const fs::path&) { fs::create_directory(lock); }},
+        LockStandIn{"Fifo", [](const fs::path& lock, const fs::path&) { ASSERT_EQ(::mkfifo(lock.c_str(), 0644), 0); }}),
+    [](const auto& param) { return std::string(param.param.name); });
+
 TEST_F(SaveRecoveryTest, AFolderAtTheOldTemporaryNameNeverBlocksSaving) {
     fs::create_directories(saves / "Save.save.tmp");
     for (int number = 1; number <= 3; ++number)
@@ -146,7 +184,7 @@ TEST_F(SaveRecoveryTest, TheCopyThatTakesTheFolderClearsWhatKilledWritesLeft) {
     WriteBytes(backups / "Save-20261223-14.save.tmp-4242-8", {1, 2});
     ASSERT_TRUE(SerializationManager::Save("Save", *testing::PlayedRecord(1)));
     EXPECT_EQ(Names(saves), (std::vector<std::string>{"Save.save", "backups"}));
-    EXPECT_EQ(Names(backups), std::vector<std::string>{"Save-20261223-15.save"});
+    EXPECT_EQ(Names(backups), std::vector<std::string>{"Save-20261223-15-1.save"});
     EXPECT_TRUE(Logged("Removed 3 temporary files"));
 }
 
@@ -202,12 +240,13 @@ TEST_F(SaveRecoveryTest, AnOlderBuildsSaveWithoutSomeMembersIsNoDamage) {
 TEST_F(SaveRecoveryTest, HostileValuesAreClampedAtLoadAndLogged) {
     auto hostile = testing::PlayedRecord(1);
     hostile->Level = -9.43e131;
-    hostile->CookieCount = std::numeric_limits<double>::quiet_NaN();
-    hostile->CookieDoughCount = std::numeric_limits<double>::infinity();
     hostile->playTimeLocal = -5;
     hostile->LoginStreak = -3;
     (*hostile->shopElements)[2]->Level = 1e300;
-    WriteBytes(saves / "Save.save", EncodeSaveData(*hostile));
+    WriteBytes(saves / "Save.save",
+               testing::EncodeWithRawDoubles(*hostile,
+                                             {{&SaveData::CookieCount, std::numeric_limits<double>::quiet_NaN()},
+                                              {&SaveData::CookieDoughCount, std::numeric_limits<double>::infinity()}}));
 
     const auto loaded = SerializationManager::Load("Save");
     ASSERT_TRUE(loaded);
@@ -216,7 +255,7 @@ TEST_F(SaveRecoveryTest, HostileValuesAreClampedAtLoadAndLogged) {
     EXPECT_EQ(loaded->CookieDoughCount, std::numeric_limits<double>::max());
     EXPECT_EQ(loaded->playTimeLocal, 0);
     EXPECT_EQ(loaded->LoginStreak, 0);
-    EXPECT_EQ((*loaded->shopElements)[2]->Level, 1e6);
+    EXPECT_EQ((*loaded->shopElements)[2]->Level, 1e300) << "no ceiling: what is built on a level saturates";
     EXPECT_EQ(loaded->CookiePerSecond, 12.5) << "values in range stay";
     EXPECT_TRUE(Logged("clamped SaveData.CookieCount nan -> 0, SaveData.CookieDoughCount inf -> 1.79769e+308, "
                        "SaveData.Level -9.43e+131 -> 1"));
@@ -230,23 +269,25 @@ TEST_F(SaveRecoveryTest, BackupsKeepTheLastHoursAndDaysWithinBounds) {
         ASSERT_TRUE(SerializationManager::Save("Save", *testing::PlayedRecord(minute)));
     }
     // The last save at 2027-01-02 14:34:05: hours 09 to 14 of the last day, and the
-    // newest of each of the seven days before it.
+    // newest of each of the seven days before it, each numbered in the order written
+    // (one a hour, from 1 at 2026-12-23 15h).
     EXPECT_EQ(Names(backups),
-              (std::vector<std::string>{"Save-20261226-23.save", "Save-20261227-23.save", "Save-20261228-23.save",
-                                        "Save-20261229-23.save", "Save-20261230-23.save", "Save-20261231-23.save",
-                                        "Save-20270101-23.save", "Save-20270102-09.save", "Save-20270102-10.save",
-                                        "Save-20270102-11.save", "Save-20270102-12.save", "Save-20270102-13.save",
-                                        "Save-20270102-14.save"}));
+              (std::vector<std::string>{
+                  "Save-20261226-23-81.save", "Save-20261227-23-105.save", "Save-20261228-23-129.save",
+                  "Save-20261229-23-153.save", "Save-20261230-23-177.save", "Save-20261231-23-201.save",
+                  "Save-20270101-23-225.save", "Save-20270102-09-235.save", "Save-20270102-10-236.save",
+                  "Save-20270102-11-237.save", "Save-20270102-12-238.save", "Save-20270102-13-239.save",
+                  "Save-20270102-14-240.save"}));
     EXPECT_EQ(SerializationManager::Load("Save")->CookieCount, 10 * 24 * 60 - 30);
     EXPECT_EQ(SerializationManager::Load("Save")->CookieCount,
-              testing::DecodeFile(backups / "Save-20270102-14.save")->CookieCount)
+              testing::DecodeFile(backups / "Save-20270102-14-240.save")->CookieCount)
         << "the newest backup is the newest save";
 }
 
 // Autosaves come every five seconds; the hour's backup follows them once a minute, so
 // most saves wait on the disk for the save alone.
 TEST_F(SaveRecoveryTest, TheHoursBackupFollowsTheSavesOnceAMinute) {
-    const fs::path backup = backups / "Save-20261223-15.save";
+    const fs::path backup = backups / "Save-20261223-15-1.save";
     const auto backedUp = [&] { return testing::DecodeFile(backup)->CookieCount; };
     ASSERT_TRUE(SerializationManager::Save("Save", *testing::PlayedRecord(1)));
     const auto written = fs::last_write_time(backup);
@@ -262,15 +303,53 @@ TEST_F(SaveRecoveryTest, TheHoursBackupFollowsTheSavesOnceAMinute) {
     // A clock set back does not hold the backup off.
     wall->Set(kWallStart - 1);
     ASSERT_TRUE(SerializationManager::Save("Save", *testing::PlayedRecord(62)));
-    EXPECT_EQ(testing::DecodeFile(backups / "Save-20261223-15.save")->CookieCount, 62);
+    EXPECT_EQ(testing::DecodeFile(backup)->CookieCount, 62);
 }
 
-TEST_F(SaveRecoveryTest, ABackupStampedFarAheadOfTheClockIsDropped) {
-    wall->Set(kWallStart + 80.0 * 365 * 86400);  // a trip to the future
-    ASSERT_TRUE(SerializationManager::Save("Save", *testing::PlayedRecord(1)));
-    wall->Set(kWallStart);
-    ASSERT_TRUE(SerializationManager::Save("Save", *testing::PlayedRecord(2)));
-    EXPECT_EQ(Names(backups), std::vector<std::string>{"Save-20261223-15.save"});
+// However the clock moves between saves, the backups kept are thinned by their hours but
+// ordered by when they were written: the newest written is never the one removed, and is
+// the one a damaged save gives way to.
+struct ClockMove {
+    const char* name;
+    double by;  // seconds the clock moves after the first day of saves
+};
+
+class BackupsUnderAMovedClock : public SaveRecoveryTest, public ::testing::WithParamInterface<ClockMove> {};
+
+TEST_P(BackupsUnderAMovedClock, NeverLoseTheNewestWritten) {
+    int marker = 0;
+    // A day of hourly saves, then the move, then a few more hours of saves.
+    for (int hour = 0; hour < 24; ++hour, wall->Advance(3600))
+        ASSERT_TRUE(SerializationManager::Save("Save", *testing::PlayedRecord(++marker)));
+    wall->Advance(GetParam().by);
+    for (int hour = 0; hour < 3; ++hour, wall->Advance(3600)) {
+        ASSERT_TRUE(SerializationManager::Save("Save", *testing::PlayedRecord(++marker)));
+        double newest = 0;
+        for (const std::string& name : Names(backups))
+            newest = std::max(newest, testing::DecodeFile(backups / name)->CookieCount);
+        EXPECT_EQ(newest, marker) << "hour " << hour << " after the move";
+    }
+    WriteBytes(saves / "Save.save", {0, 1, 2});
+    EXPECT_EQ(SerializationManager::Load("Save")->CookieCount, marker);
+    EXPECT_LE(Names(backups).size(), static_cast<std::size_t>(SerializationManager::kHourlyBackups +
+                                                              SerializationManager::kDailyBackups));
+}
+
+INSTANTIATE_TEST_SUITE_P(Moves, BackupsUnderAMovedClock,
+                         ::testing::Values(ClockMove{"SetBackTwoHours", -2 * 3600.0},
+                                           ClockMove{"SetBackTwoDays", -2 * 86400.0},
+                                           ClockMove{"SetBackAYear", -365 * 86400.0},
+                                           ClockMove{"SetForwardFiveYears", 5.0 * 365 * 86400}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+// Backups an older build wrote, with no number in their names, count as older than
+// every numbered one, whatever their hours say.
+TEST_F(SaveRecoveryTest, UnnumberedBackupsOfAnOlderBuildComeFirstInTheOrder) {
+    WriteBytes(backups / "Save-20991231-23.save", EncodeSaveData(*testing::PlayedRecord(7)));
+    ASSERT_TRUE(SerializationManager::Save("Save", *testing::PlayedRecord(8)));
+    EXPECT_EQ(Names(backups), (std::vector<std::string>{"Save-20261223-15-1.save", "Save-20991231-23.save"}));
+    WriteBytes(saves / "Save.save", {0, 1, 2});
+    EXPECT_EQ(SerializationManager::Load("Save")->CookieCount, 8);
 }
 
 // A save that cannot be read, or had to be repaired, gives way to the newest backup that
@@ -291,14 +370,14 @@ TEST_P(UnusableSave, GivesWayToTheNewestGoodBackup) {
     wall->Advance(3600);
     std::vector<std::uint8_t> flipped = EncodeSaveData(*testing::PlayedRecord(3));
     ASSERT_TRUE(testing::FlipLastBitOfName(flipped, "CookieDoughCount"));
-    WriteBytes(backups / "Save-20261223-17.save", flipped);
+    WriteBytes(backups / "Save-20261223-17-3.save", flipped);
 
     GetParam().spoil(saves / "Save.save");
     const auto loaded = SerializationManager::Load("Save");
     ASSERT_TRUE(loaded);
     EXPECT_EQ(loaded->CookieCount, 2);
     EXPECT_TRUE(Logged(GetParam().why));
-    EXPECT_TRUE(Logged("The game goes on from the backup " + (backups / "Save-20261223-16.save").string()));
+    EXPECT_TRUE(Logged("The game goes on from the backup " + (backups / "Save-20261223-16-2.save").string()));
     EXPECT_EQ(SerializationManager::Load("Save")->CookieCount, 2) << "the backup is the save now";
 }
 

@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "engine/platform.hpp"
 #include "state/save_codec.hpp"
 #include "support/sample_record.hpp"
+#include "support/save_bytes.hpp"
 
 namespace bakehouse {
 namespace {
@@ -79,6 +81,11 @@ TEST_F(SaveTextTest, BadTextsAreRefusedWithAClearLine) {
         {"Base64 of garbage", EncodeSaveText(Bytes("garbage, not a game")), "This save text holds no Bakehouse game."},
         {"truncated save", EncodeSaveText(truncated), "This save text holds no Bakehouse game."},
         {"100 MB paste", std::string(100u << 20, 'A'), "This text is far too long to be a save."},
+        {"a text of more than a save can hold", EncodeSaveText(std::vector<std::uint8_t>(kLargestSaveBytes + 1, 0)),
+         "This text is far too long to be a save."},
+        {"a damaged game", EncodeSaveText(testing::EncodeWithRawDoubles(
+                               *played, {{&SaveData::CookieCount, std::numeric_limits<double>::quiet_NaN()}})),
+         "This save text holds a damaged game; nothing was imported."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -86,6 +93,16 @@ TEST_F(SaveTextTest, BadTextsAreRefusedWithAClearLine) {
         EXPECT_FALSE(read.record);
         EXPECT_EQ(read.problem, c.problem);
     }
+}
+
+TEST_F(SaveTextTest, AFileLargerThanASaveIsRefusedBeforeItIsDecoded) {
+    std::vector<std::uint8_t> larger = saveBytes;
+    larger.resize(kLargestSaveBytes + 1);
+    const SaveReading read = ReadSaveFileContent(larger);
+    EXPECT_FALSE(read.record);
+    EXPECT_EQ(read.problem, "This file is far too large to be a save.");
+    larger.resize(kLargestSaveBytes);
+    EXPECT_TRUE(ReadSaveFileContent(larger).record) << "bytes after the stream's end are ignored, as a load does";
 }
 
 }  // namespace

@@ -127,11 +127,28 @@ INSTANTIATE_TEST_SUITE_P(
         UnusableSave{"Folder", [](const fs::path& save) { fs::create_directories(save); }, "Save.not-a-save-1.save",
                      "is not a save"},
         UnusableSave{"Fifo", [](const fs::path& save) { ASSERT_EQ(::mkfifo(save.c_str(), 0644), 0); },
-                     "Save.not-a-save-1.save", "is not a save"},
-        // Reads of this process's memory at address 0 fail with an input-output error.
-        UnusableSave{"InputOutputError", [](const fs::path& save) { fs::create_symlink("/proc/self/mem", save); },
-                     "Save.unreadable-1.save", "could not be read"}),
+                     "Save.not-a-save-1.save", "is not a save"}),
     [](const ::testing::TestParamInfo<UnusableSave>& test) { return std::string(test.param.name); });
+
+// A save that is there but cannot be read may still hold the whole game: with no backup
+// to go on from, nothing replaces it, and the player hears that this game is not saved.
+TEST_F(SerializationManagerTest, ASaveThatCannotBeReadAndHasNoBackupIsNeverReplaced) {
+    fs::create_directories(saves);
+    // Reads of this process's memory at address 0 fail with an input-output error.
+    fs::create_symlink("/proc/self/mem", saves / "Save.save");
+    EXPECT_EQ(SerializationManager::Load("Save"), nullptr);
+    EXPECT_EQ(ErrorsContaining("could not be read"), 1);
+    EXPECT_EQ(Names(saves), std::vector<std::string>{"Save.save"});
+    EXPECT_TRUE(fs::is_symlink(saves / "Save.save"));
+
+    SaveData::current().CookieCount = 5;
+    EXPECT_FALSE(SerializationManager::MaySave());
+    EXPECT_FALSE(SerializationManager::Save("Save", SaveData::current()));
+    EXPECT_TRUE(fs::is_symlink(saves / "Save.save")) << "the unreadable save is left as it is";
+    EXPECT_EQ(SerializationManager::SavingProblem(),
+              "Your save cannot be read: this game plays without saving over it.");
+    EXPECT_TRUE(SerializationManager::NeverSaved());
+}
 
 TEST_F(SerializationManagerTest, OnlyPlainSaveNamesBecomePaths) {
     for (const char* name : {"../Save", "saves/../../Save", "a/b", "..", ".", "", "  ", "a\\b", "..Save"}) {
@@ -179,8 +196,13 @@ TEST_F(SerializationManagerTest, AWriteErrorPartWayKeepsThePreviousSaveAndReport
     EXPECT_EQ(Names(saves), (std::vector<std::string>{"Save.save", "backups"}));
     EXPECT_TRUE(SameContent(*SerializationManager::Load("Save"), *previous));
 
+    EXPECT_EQ(SerializationManager::SavingProblem(),
+              "The folder " + saves.string() + " cannot be written: the game is not saved.");
+    EXPECT_FALSE(SerializationManager::NeverSaved()) << "the first save was written";
+
     EXPECT_TRUE(SerializationManager::Save("Save", *larger));  // the next autosave goes on
     EXPECT_TRUE(SameContent(*SerializationManager::Load("Save"), *larger));
+    EXPECT_EQ(SerializationManager::SavingProblem(), "");
 }
 
 TEST_F(SerializationManagerTest, ALoadThatCannotCreateTheSaveGivesUpAfterFiveAttempts) {
@@ -189,7 +211,7 @@ TEST_F(SerializationManagerTest, ALoadThatCannotCreateTheSaveGivesUpAfterFiveAtt
         const FileSizeLimit limit(0);
         EXPECT_EQ(SerializationManager::Load("Save"), nullptr);
     }
-    EXPECT_EQ(ErrorsContaining("The game could not be saved"), 5);
+    EXPECT_EQ(ErrorsContaining("The game could not be saved"), 1) << "said once, then tried again quietly";
     EXPECT_EQ(ErrorsContaining("No save could be created"), 1);
     EXPECT_EQ(Names(saves), std::vector<std::string>{});
 }

@@ -2,6 +2,7 @@
 // Save files as bytes on disk, and the one-bit damage a disk or a copy can do to them.
 
 #include <algorithm>
+#include <cstring>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "state/durable_file.hpp"
@@ -66,6 +68,29 @@ inline bool FlipLastBitOfName(std::vector<std::uint8_t>& bytes, std::string_view
         flipped = true;
     }
     return flipped;
+}
+
+// The save of `record` with the numbers the game never writes (not-a-number, infinities)
+// put straight into the stream: each member named in `raw` is written with a marker first,
+// whose eight bytes are then replaced by the raw value's.
+inline std::vector<std::uint8_t> EncodeWithRawDoubles(SaveData record,
+                                                      std::vector<std::pair<double SaveData::*, double>> raw) {
+    double marker = 1234567.890625;
+    std::vector<std::pair<double, double>> markers;
+    for (const auto& [member, value] : raw) {
+        record.*member = marker;
+        markers.emplace_back(marker, value);
+        marker += 1;
+    }
+    std::vector<std::uint8_t> bytes = EncodeSaveData(record);
+    for (const auto& [placeholder, value] : markers) {
+        std::uint8_t from[8], to[8];
+        std::memcpy(from, &placeholder, 8);
+        std::memcpy(to, &value, 8);
+        const auto at = std::search(bytes.begin(), bytes.end(), std::begin(from), std::end(from));
+        if (at != bytes.end()) std::copy(std::begin(to), std::end(to), at);
+    }
+    return bytes;
 }
 
 }  // namespace bakehouse::testing
