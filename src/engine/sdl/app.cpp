@@ -139,6 +139,11 @@ public:
                 frameWork_.push_back({now, Now() - now});
                 // Made once the first frame is on screen, so the game shows at once.
                 if (audio_ && framesDrawn_ == 1) audio_->MakeSounds();
+            } else if (releaseToAnnounce_ && !timing_.framePending) {
+                // With BAKEHOUSE_DEBUG_LOG set: what a program driving the window waits for
+                // before its next tap, once what a tap opened has slid into place.
+                releaseToAnnounce_ = false;
+                Log::Info("Debug: at rest after a release.");
             }
         }
     }
@@ -206,6 +211,7 @@ private:
 
     void Handle(const SDL_Event& event) {
         pointers_.Feed(event, viewport_, scene_.input());
+        if (event.type == SDL_MOUSEBUTTONUP || event.type == SDL_FINGERUP) releaseToAnnounce_ = debugLog_;
         HandleWindowKey(window_, event);
         FeedBackKey(event, scene_);
         FeedDesktopEvent(event);
@@ -319,6 +325,8 @@ private:
     bool quitHooksRun_ = false;
     FrameTiming timing_;
     long framesDrawn_ = 0;
+    const bool debugLog_ = SDL_getenv("BAKEHOUSE_DEBUG_LOG") != nullptr;
+    bool releaseToAnnounce_ = false;
     struct FrameWork {
         double woke;
         double seconds;
