@@ -4,7 +4,7 @@
 #   source scripts/setup.sh ci     that, and the second compiler and the install checks of CI
 game_packages=(cmake ninja-build g++ pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev
   libfontconfig-dev fonts-dejavu-core)
-packages=("${game_packages[@]}" faketime libgtest-dev libgmock-dev libbenchmark-dev libx11-dev xvfb xdotool x11-utils
+packages=("${game_packages[@]}" ccache faketime libgtest-dev libgmock-dev libbenchmark-dev libx11-dev xvfb xdotool x11-utils
   imagemagick python3 syncthing openbox)
 ci_packages=("${packages[@]}" git clang desktop-file-utils appstream debhelper lintian devscripts mmdebstrap chromium)
 
@@ -21,11 +21,14 @@ install_missing_packages() {
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-# configure DIR [CMAKE OPTIONS...]
+# configure DIR [CMAKE OPTIONS...]: through ccache where it is installed (its cache is in
+# the user's cache folder, ~/.cache/ccache), so a build of sources compiled before is quick.
 configure() {
   local dir=$1
   shift
-  cmake -G Ninja -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+  local launcher=()
+  command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+  cmake -G Ninja -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" "$@"
 }
 
 # configure_and_build DIR [CMAKE OPTIONS...]: every target.

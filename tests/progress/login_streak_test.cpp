@@ -78,6 +78,40 @@ TEST_F(LoginStreakTest, TheLastDayOfAMonthToTheFirstOfTheNextContinues) {
     EXPECT_EQ(SaveData::current().LoginStreakRecorded, "3/2/2027");
 }
 
+// A game started late on one day and opened early on another: the streak it then shows.
+struct DayToDayCase {
+    int year, month, day;
+    int nextYear, nextMonth, nextDay;
+    int streak;
+    const char* name;
+};
+
+class LoginStreakDayToDayTest : public LoginStreakTest, public ::testing::WithParamInterface<DayToDayCase> {};
+
+TEST_P(LoginStreakDayToDayTest, CountsCalendarDaysAcrossMonthsYearsAndLeapDays) {
+    const DayToDayCase& days = GetParam();
+    game.wall->Set(Utc(days.year, days.month, days.day, 23, 30, 0));
+    game.StartUp();
+    ASSERT_EQ(Streak(), 1);
+    OpenOn(Utc(days.nextYear, days.nextMonth, days.nextDay, 0, 30, 0));
+    EXPECT_EQ(Streak(), days.streak);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LoginStreak, LoginStreakDayToDayTest,
+    ::testing::Values(DayToDayCase{2027, 1, 31, 2027, 2, 1, 2, "January31ToFebruary1"},
+                      DayToDayCase{2027, 2, 28, 2027, 3, 1, 2, "February28ToMarch1"},
+                      DayToDayCase{2028, 2, 28, 2028, 2, 29, 2, "February28ToTheLeapDay"},
+                      DayToDayCase{2028, 2, 29, 2028, 3, 1, 2, "TheLeapDayToMarch1"},
+                      DayToDayCase{2026, 12, 31, 2027, 1, 1, 2, "December31ToJanuary1"},
+                      DayToDayCase{2027, 4, 30, 2027, 5, 1, 2, "April30ToMay1"},
+                      // Across a boundary, a missed day still breaks the streak.
+                      DayToDayCase{2028, 2, 28, 2028, 3, 1, 1, "February28ToMarch1MissesTheLeapDay"},
+                      DayToDayCase{2027, 1, 31, 2027, 2, 2, 1, "January31ToFebruary2"},
+                      DayToDayCase{2026, 12, 31, 2027, 1, 2, 1, "December31ToJanuary2"},
+                      DayToDayCase{2026, 1, 1, 2027, 1, 2, 1, "AYearAndADayLater"}),
+    [](const ::testing::TestParamInfo<DayToDayCase>& testCase) { return std::string(testCase.param.name); });
+
 TEST_F(LoginStreakTest, ASkippedDayRestartsTheStreakAndKeepsTheHighest) {
     game.StartUp();
     OpenOn(Utc(2026, 12, 24));

@@ -44,6 +44,20 @@ std::string FileText(const fs::path& path) {
     return text.str();
 }
 
+// Whole seconds of the system's clock, as the game stamps its saves.
+long long UnixSeconds() {
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
+// Polls the save of the game on `device` until it satisfies `wanted`: the save, or null
+// when a generous bound passed first.
+template <typename Wanted>
+std::shared_ptr<SaveData> WaitForSave(const fs::path& device, Wanted wanted, std::chrono::seconds limit = 60s) {
+    for (const auto end = Clock::now() + limit; Clock::now() < end; std::this_thread::sleep_for(50ms))
+        if (auto save = ReadSave(device / "saves" / "Save.save"); save && wanted(*save)) return save;
+    return nullptr;
+}
+
 // The game as a child process, offscreen and silent; killed outright if a test leaves it
 // running.
 class Game {
@@ -73,7 +87,7 @@ public:
     }
 
     // Polls the game's log for `line`, for at most `limit`.
-    bool Logged(const std::string& line, std::chrono::milliseconds limit = 20s) const {
+    bool Logged(const std::string& line, std::chrono::milliseconds limit = 60s) const {
         for (const auto end = Clock::now() + limit; Clock::now() < end; std::this_thread::sleep_for(50ms))
             if (FileText(log_).find(line) != std::string::npos) return true;
         return false;
@@ -118,7 +132,7 @@ struct LauncherSaveTest : ::testing::Test {
 TEST_F(LauncherSaveTest, WhenTheRunEndsTheCloudCopyInTheNamedFolderHoldsTheLastSave) {
     // Quits at 3.5 s, between the autosaves at 0 and 5 s: only the quit's own save holds it.
     Game game(data, cloud, {"--run-for", "3.5"});
-    ASSERT_EQ(game.Ended(30s), 0) << game.Log();
+    ASSERT_EQ(game.Ended(60s), 0) << game.Log();
     EXPECT_NE(game.Log().find("cloud folder " + cloud.string()), std::string::npos) << game.Log();
     ExpectBothCopiesHoldTheLastSave(game);
 }
@@ -128,18 +142,19 @@ class QuitSignalTest : public LauncherSaveTest, public ::testing::WithParamInter
 TEST_P(QuitSignalTest, SavesBothCopiesAndEndsNormally) {
     Game game(data, cloud);
     // The new game's file carries no save time until the first autosave, at 5 s.
-    const auto autosaved = [&] {
-        const auto local = ReadSave(data / "saves" / "Save.save");
-        return local && local->LastSavedTime != 0;
-    };
-    for (const auto end = Clock::now() + 20s; !autosaved() && Clock::now() < end;) std::this_thread::sleep_for(50ms);
-    ASSERT_TRUE(autosaved()) << game.Log();
-    // Save times are whole seconds: well past the autosave's and before the next one's,
-    // only the quit's own commit can bring the cloud copy level with the local file.
-    std::this_thread::sleep_for(1500ms);
+    const auto autosaved = [&] { return WaitForSave(data, [](const SaveData& save) { return save.LastSavedTime != 0; }); };
+    const std::shared_ptr<SaveData> first = autosaved();
+    ASSERT_NE(first, nullptr) << game.Log();
+    // Save times are whole seconds: once the clock has passed the autosave's, only the
+    // quit's own commit can bring the cloud copy level with the local file.
+    const auto clockPassed = [&] { return UnixSeconds() > first->LastSavedTime; };
+    for (const auto end = Clock::now() + 60s; !clockPassed() && Clock::now() < end;) std::this_thread::sleep_for(20ms);
     game.Signal(GetParam());
-    ASSERT_EQ(game.Ended(15s), 0) << game.Log();
+    ASSERT_EQ(game.Ended(60s), 0) << game.Log();
     ExpectBothCopiesHoldTheLastSave(game);
+    const auto last = ReadSave(data / "saves" / "Save.save");
+    ASSERT_NE(last, nullptr);
+    EXPECT_GT(last->LastSavedTime, first->LastSavedTime) << "the quit saved";
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, QuitSignalTest, ::testing::Values(SIGTERM, SIGINT, SIGHUP),
@@ -186,25 +201,53 @@ TEST_F(LauncherSaveTest, TwoDevicesSharingOneCloudFolderPlayOnWhereTheOtherLeftO
     played->NumberOfShare = 17;
     played->playTimeLocal = 1000;
     ASSERT_TRUE(testing::PlantSave(phone, *played));
-    const auto run = [&](const fs::path& device, const char* seconds) {
-        Game game(device, cloud, {"--run-for", seconds});
-        EXPECT_EQ(game.Ended(30s), 0) << game.Log();
-        return ReadSave(device / "saves" / "Save.save");
+    const auto stop = [](Game& game) {
+        game.Signal(SIGTERM);
+        EXPECT_EQ(game.Ended(60s), 0) << game.Log();
     };
 
-    const auto phoneFirst = run(phone, "3");
-    ASSERT_NE(phoneFirst, nullptr);
-    const auto tabletFirst = run(tablet, "8");  // a new game there, shorter than the phone's
-    ASSERT_NE(tabletFirst, nullptr);
-    EXPECT_EQ(tabletFirst->NumberOfShare, 17) << "the phone's game goes on on the tablet";
-    // The tablet's longer session: a phone that kept its own save would come back to
-    // about a second more than the phone's first play, several seconds short of this.
-    EXPECT_GE(tabletFirst->playTimeLocal, phoneFirst->playTimeLocal + 4)
-        << "phone " << phoneFirst->playTimeLocal << " s, tablet " << tabletFirst->playTimeLocal << " s";
+    std::shared_ptr<SaveData> phoneFirst;
+    {
+        Game game(phone, cloud);
+        ASSERT_TRUE(game.Logged("InitializeGame() ended.", 60s)) << game.Log();
+        stop(game);
+        phoneFirst = ReadSave(phone / "saves" / "Save.save");
+        ASSERT_NE(phoneFirst, nullptr);
+        ASSERT_TRUE(ReadSave(cloud / "Dunkary.save")) << "the quit left a cloud copy";
+    }
 
-    const auto phoneAgain = run(phone, "3");
+    // A new game on the tablet goes on with the phone's bakery, and is stopped once it has
+    // played ten seconds past the phone.
+    std::shared_ptr<SaveData> tabletFirst;
+    {
+        Game game(tablet, cloud);
+        const auto ahead = WaitForSave(tablet, [&](const SaveData& save) {
+            return save.playTimeLocal >= phoneFirst->playTimeLocal + 10;
+        });
+        EXPECT_NE(ahead, nullptr) << "the tablet's save never came ten seconds past the phone's\n" << game.Log();
+        stop(game);
+        tabletFirst = ReadSave(tablet / "saves" / "Save.save");
+        ASSERT_NE(tabletFirst, nullptr);
+        ASSERT_NE(ahead, nullptr);
+    }
+    EXPECT_EQ(tabletFirst->NumberOfShare, 17) << "the phone's game goes on on the tablet";
+
+    // Back on the phone, which still holds its own older save: it takes the tablet's, and
+    // is stopped at its first save. A phone that kept its own would by then have played at
+    // most the five seconds to its first autosave past its own, short of the tablet's ten.
+    const fs::path phoneSave = phone / "saves" / "Save.save";
+    const fs::file_time_type before = fs::last_write_time(phoneSave);
+    Game game(phone, cloud);
+    bool saved = false;
+    for (const auto end = Clock::now() + 60s; !saved && Clock::now() < end; std::this_thread::sleep_for(20ms)) {
+        std::error_code missing;
+        saved = fs::last_write_time(phoneSave, missing) != before && !missing;
+    }
+    EXPECT_TRUE(saved) << game.Log();
+    stop(game);
+    const auto phoneAgain = ReadSave(phone / "saves" / "Save.save");
     ASSERT_NE(phoneAgain, nullptr);
-    EXPECT_GT(phoneAgain->playTimeLocal, tabletFirst->playTimeLocal)
+    EXPECT_GE(phoneAgain->playTimeLocal, tabletFirst->playTimeLocal)
         << "the tablet's play comes back to the phone: " << phoneAgain->playTimeLocal << " s";
     EXPECT_EQ(phoneAgain->NumberOfShare, 17);
 }

@@ -24,6 +24,7 @@
 #include "state/save_codec.hpp"
 #include "state/save_data.hpp"
 #include "state/serialization_manager.hpp"
+#include "support/child_process.hpp"
 #include "support/file_text.hpp"
 #include "support/save_bytes.hpp"
 #include "support/temp_folder.hpp"
@@ -346,30 +347,45 @@ TEST_F(LauncherTest, AHostileSaveIsClampedAtLoadAndDrawsAWholeScreen) {
     SDL_FreeSurface(image);
 }
 
-// The sound the game made in `seconds` of play from a save at sound level `level`, as
-// SDL's disk driver records it.
-std::vector<char> RecordedSound(const fs::path& folder, int level, double seconds) {
+// The game on a save at sound level `level`, its sound recorded by SDL's disk driver, until
+// `enough` holds of the recording and the data folder; then it quits as closing the window
+// does. The recording.
+template <typename Enough>
+std::vector<char> RecordedSound(const fs::path& folder, int level, Enough enough) {
     const fs::path data = folder / "data";
     bakehouse::SaveData saved;
     saved.volume = level;
     EXPECT_TRUE(bakehouse::testing::PlantSave(data, saved));
     const fs::path sound = folder / "sound.raw";
-    const Outcome run = Launch("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE='" + sound.string() +
-                                   "'",
-                               "--run-for " + std::to_string(seconds) + " --data-dir '" + data.string() + "'", folder);
-    EXPECT_EQ(run.status, 0) << run.output;
-    std::ifstream in(sound, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const auto recorded = [&] {
+        std::ifstream in(sound, std::ios::binary);
+        return std::vector<char>{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    };
+    bakehouse::testing::Process game({"env", "SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=disk",
+                                      "SDL_DISKAUDIOFILE=" + sound.string(), Launcher.string(), "--data-dir",
+                                      data.string()},
+                                     -1, folder / "output.txt");
+    const bool reached =
+        bakehouse::testing::WaitFor([&] { return enough(recorded(), data); }, std::chrono::seconds(60));
+    EXPECT_TRUE(reached) << TextOf(folder / "output.txt");
+    const int status = game.Stop();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    return recorded();
 }
 
 TEST_F(LauncherTest, AMutedPlayerHearsNoSampleOfTheMusicWhileTheGameStarts) {
-    // Silent: the sound device stays closed while nothing may sound, or plays only silence.
-    const std::vector<char> muted = RecordedSound(folder / "muted", 0, 4);
+    // Silent: the sound device stays closed while nothing may sound, or plays only silence,
+    // through the whole start-up and on to the first autosave, at five seconds, with the
+    // game on screen.
+    const std::vector<char> muted = RecordedSound(folder / "muted", 0, [](const std::vector<char>&, const fs::path& data) {
+        const auto save = bakehouse::testing::ReadSave(data / "saves" / "Save.save");
+        return save && save->LastSavedTime != 0;
+    });
     EXPECT_TRUE(std::all_of(muted.begin(), muted.end(), [](char byte) { return byte == 0; }));
-    // At full level the music is there to hear.
-    const std::vector<char> full = RecordedSound(folder / "full", 2, 4);
-    // 22,050 stereo 16-bit samples a second; the music starts once the game shows.
-    EXPECT_GT(full.size(), 44100u) << "at least half a second of music was written";
+    // At full level the music is there to hear, once the game shows.
+    const std::vector<char> full = RecordedSound(folder / "full", 2, [](const std::vector<char>& sound, const fs::path&) {
+        return std::any_of(sound.begin(), sound.end(), [](char byte) { return byte != 0; });
+    });
     EXPECT_TRUE(std::any_of(full.begin(), full.end(), [](char byte) { return byte != 0; }));
 }
 

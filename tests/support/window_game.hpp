@@ -9,9 +9,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -46,6 +46,8 @@ protected:
     void SetUp() override {
         if (!Installed("Xvfb") || !Installed("xdotool")) GTEST_SKIP() << "needs Xvfb and xdotool";
         setenv("SDL_AUDIODRIVER", "dummy", 1);
+        // The game logs when what a tap opened has come to rest, for Click to wait on.
+        setenv("BAKEHOUSE_DEBUG_LOG", "1", 1);
         // Under the sanitizers the X server's GL and D-Bus client libraries keep allocations
         // to the end of the process; leaks of our own code are checked by every other test.
         const char* asan = getenv("ASAN_OPTIONS");
@@ -88,14 +90,17 @@ public:
     }
 
     const std::string& window() const { return window_; }
+    pid_t pid() const { return process_.pid(); }
 
-    // A click at (x, y) from the window's top-left corner, then time for what it opens to
-    // slide into place.
+    // A click at (x, y) from the window's top-left corner, then a wait for what it opened
+    // to slide into place: false when the click failed or the game never came to rest.
     bool Click(int x, int y) {
-        const bool clicked = Shell("xdotool mousemove --window " + window_ + " " + std::to_string(x) + " " +
-                                   std::to_string(y) + " click 1") == 0;
-        std::this_thread::sleep_for(std::chrono::milliseconds(800));
-        return clicked;
+        using namespace std::chrono_literals;
+        const std::size_t before = RestsLogged();
+        if (Shell("xdotool mousemove --window " + window_ + " " + std::to_string(x) + " " + std::to_string(y) +
+                  " click 1") != 0)
+            return false;
+        return WaitFor([&] { return RestsLogged() > before; }, 30s);
     }
 
     bool Click(WindowPoint point) { return Click(point.x, point.y); }
@@ -110,6 +115,14 @@ private:
                                            "--data-dir", data.string(), "--window", "540x960"};
         arguments.insert(arguments.end(), options.begin(), options.end());
         return arguments;
+    }
+
+    std::size_t RestsLogged() const {
+        std::ifstream log(data_ / "bakehouse.log");
+        std::size_t rests = 0;
+        for (std::string line; std::getline(log, line);)
+            rests += line.find("Debug: at rest after a release.") != std::string::npos ? 1 : 0;
+        return rests;
     }
 
     std::filesystem::path data_;

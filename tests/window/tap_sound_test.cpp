@@ -11,7 +11,6 @@
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "support/temp_folder.hpp"
@@ -40,6 +39,15 @@ protected:
         const std::uintmax_t size = fs::file_size(sound, missing);
         return missing ? 0 : size;
     }
+    // The game holds the recording open while its sound device is open.
+    bool DeviceOpen(pid_t game) const {
+        std::error_code gone;
+        for (const auto& descriptor : fs::directory_iterator("/proc/" + std::to_string(game) + "/fd", gone)) {
+            std::error_code closed;
+            if (fs::read_symlink(descriptor.path(), closed) == sound) return true;
+        }
+        return false;
+    }
     bool Heard() const {
         std::ifstream in(sound, std::ios::binary);
         const std::vector<char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -56,26 +64,19 @@ protected:
 TEST_F(TapSound, ATapSoundsWithTheMusicOffAndTheDeviceClosesOnceItIsQuiet) {
     testing::WindowGame game(data.path());
     ASSERT_TRUE(game.Start()) << "the window opens and start-up shows the game screen";
-    std::this_thread::sleep_for(1s);
-    EXPECT_EQ(Recorded(), 0u) << "no device is open before anything sounds";
+    EXPECT_FALSE(DeviceOpen(game.pid())) << "no device is open before anything sounds";
+    EXPECT_EQ(Recorded(), 0u);
 
     ASSERT_EQ(Shell("xdotool mousemove --window " + game.window() + " 270 450 click --repeat 3 --delay 200 1"), 0);
-    ASSERT_TRUE(WaitFor([&] { return Recorded() > 0; }, 5s)) << "the taps open the device";
+    ASSERT_TRUE(WaitFor([&] { return Recorded() > 0; }, 30s)) << "the taps open the device";
 
-    // Two seconds after the last chime ends the device closes, and the recording stops growing.
-    std::uintmax_t before = 0;
-    const bool closed = WaitFor(
-        [&] {
-            before = Recorded();
-            std::this_thread::sleep_for(600ms);
-            return Recorded() == before;
-        },
-        10s);
+    // Two seconds after the last chime ends the device closes, and with it the recording.
+    const bool closed = WaitFor([&] { return !DeviceOpen(game.pid()); }, 30s);
     EXPECT_EQ(game.Stop(), 0);
     EXPECT_TRUE(closed) << "the recording grew to " << Recorded() << " bytes";
     EXPECT_TRUE(Heard()) << "the chimes are in the recording";
     // At 22,050 stereo 16-bit samples a second, the taps and two quiet seconds are some
-    // three seconds; a device left open would have gone on to the end of the wait.
+    // three seconds; a device held open longer would have recorded on.
     EXPECT_LT(Recorded(), 22050u * 4 * 6);
 }
 

@@ -4,11 +4,7 @@
 // Both Syncthing instances listen on loopback only, with the GUI, discovery, relays, NAT
 // traversal, usage reports and upgrades off. Skipped where Syncthing is not installed.
 
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -19,10 +15,10 @@
 #include <memory>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "support/child_process.hpp"
+#include "support/sample_record.hpp"
 #include "support/save_bytes.hpp"
 #include "support/temp_folder.hpp"
 
@@ -51,21 +47,6 @@ std::string FirstLine(const std::string& command) {
     }
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
     return line;
-}
-
-// A loopback port nobody listens on just now.
-int FreePort() {
-    const int probe = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof address;
-    int port = 0;
-    if (bind(probe, reinterpret_cast<sockaddr*>(&address), size) == 0 &&
-        getsockname(probe, reinterpret_cast<sockaddr*>(&address), &size) == 0)
-        port = ntohs(address.sin_port);
-    close(probe);
-    return port;
 }
 
 // The play time of the saved game at `path`, or -1 when there is none that reads.
@@ -118,8 +99,8 @@ void ExpectOnlyWholeFiles(const fs::path& folder, const std::string& step) {
     }
 }
 
-// One computer: its Syncthing (home folder, device ID, listening port), the folder it
-// shares, and the game's data folder.
+// One computer: its Syncthing (home folder, device ID, the port it chose to listen on),
+// the folder it shares, and the game's data folder.
 struct Computer {
     std::string label;
     fs::path home, cloud, data, syncthingLog;
@@ -142,17 +123,19 @@ struct Computer {
                             .c_str()) != 0)
             return false;
         id = FirstLine("syncthing serve " + at + " --device-id 2>/dev/null");
-        port = FreePort();
-        return !id.empty() && port > 0;
+        return !id.empty();
     }
 
     // One folder shared with `other`, rescanned every second; what a change from the
     // other side replaces is kept in .stversions, so the test can see everything that came.
+    // Syncthing listens on a port the system picks (no other program can hold it); a
+    // computer whose port is not known yet is dialled by the other, never the other way.
     void Configure(const Computer& other) const {
         const auto device = [](const Computer& computer) {
+            const std::string address =
+                computer.port > 0 ? "tcp://127.0.0.1:" + std::to_string(computer.port) : std::string("dynamic");
             return "<device id=\"" + computer.id + "\" name=\"" + computer.label +
-                   "\" compression=\"metadata\"><address>tcp://127.0.0.1:" + std::to_string(computer.port) +
-                   "</address></device>\n";
+                   "\" compression=\"metadata\"><address>" + address + "</address></device>\n";
         };
         std::ofstream(home / "config.xml")
             << "<configuration version=\"36\">\n"
@@ -169,9 +152,7 @@ struct Computer {
             << device(*this) << device(other)
             << "<gui enabled=\"false\"></gui>\n"
                "<options>\n"
-               "<listenAddress>tcp://127.0.0.1:"
-            << port
-            << "</listenAddress>\n"
+               "<listenAddress>tcp://127.0.0.1:0</listenAddress>\n"
                "<globalAnnounceEnabled>false</globalAnnounceEnabled>\n"
                "<localAnnounceEnabled>false</localAnnounceEnabled>\n"
                "<relaysEnabled>false</relaysEnabled>\n"
@@ -198,6 +179,19 @@ struct Computer {
             -1, syncthingLog);
     }
     void StopSyncthing() { syncthing.reset(); }
+    // The port this computer's Syncthing listens on, from its log: false when it never said.
+    bool ReadPort() {
+        const std::string starting = "TCP listener (127.0.0.1:";
+        return WaitFor(
+            [&] {
+                const std::string log = Text(syncthingLog);
+                const std::size_t at = log.rfind(starting);
+                if (at == std::string::npos) return false;
+                port = std::atoi(log.c_str() + at + starting.size());
+                return port > 0;
+            },
+            60s);
+    }
 
     std::unique_ptr<Process> StartGame(double seconds) const {
         return std::make_unique<Process>(
@@ -227,10 +221,11 @@ protected:
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         ASSERT_TRUE(a.Generate() && b.Generate()) << Text(a.syncthingLog) << Text(b.syncthingLog);
-        ASSERT_NE(a.port, b.port);
+        // A listens first; B, told where, dials it.
         a.Configure(b);
-        b.Configure(a);
         a.StartSyncthing();
+        ASSERT_TRUE(a.ReadPort()) << Text(a.syncthingLog);
+        b.Configure(a);
         b.StartSyncthing();
         ASSERT_TRUE(a.syncthing->running() && b.syncthing->running());
     }
@@ -251,7 +246,8 @@ protected:
 };
 
 TEST_F(TwoComputersTest, TheGameGoesOnAcrossComputersAndTheLongerGameWinsAConflict) {
-    // A plays and quits; Syncthing carries the cloud copy to B.
+    // A plays a game of an hour on and quits; Syncthing carries the cloud copy to B.
+    ASSERT_TRUE(testing::PlantSave(a.data, *testing::PlayedRecord(1)));
     ASSERT_TRUE(a.Play(14)) << Text(a.data / "bakehouse.log");
     const double firstGame = a.CloudPlayTime();
     ASSERT_GT(firstGame, 0) << "the game committed its cloud copy";
@@ -259,20 +255,22 @@ TEST_F(TwoComputersTest, TheGameGoesOnAcrossComputersAndTheLongerGameWinsAConfli
     ExpectOnlyWholeFiles(b.cloud, "after the first game");
 
     // B starts from nothing and goes on with A's game: play time never runs ahead of the
-    // clock, so a new game of 7 s could not have more than A's.
+    // clock, so a new game of seconds could not have A's hour.
     ASSERT_TRUE(b.Play(7)) << Text(b.data / "bakehouse.log");
-    EXPECT_GT(b.LocalPlayTime(), std::max(firstGame, 7.0)) << "B continued A's game rather than starting a new one";
+    EXPECT_GE(b.LocalPlayTime(), firstGame) << "B continued A's game rather than starting a new one";
     ASSERT_TRUE(InStep([&](const auto&) { return a.CloudPlayTime() == b.CloudPlayTime(); })) << Logs();
     ExpectOnlyWholeFiles(a.cloud, "after B went on");
 
     // Both play at once while B's Syncthing is off, as on a laptop away from home. A
-    // starts first and plays longer, B quits last: Syncthing, which keeps the newest
+    // is in play first and plays longer, B quits last: Syncthing, which keeps the newest
     // file, then keeps the shorter game as the saved game. (A busy machine may turn that
     // around; the test reads what each game wrote.)
     b.StopSyncthing();
     {
         const auto gameA = a.StartGame(12);
-        std::this_thread::sleep_for(4s);
+        ASSERT_TRUE(WaitFor([&] { return Text(a.data / "bakehouse.log").find("InitializeGame() ended.") != std::string::npos; },
+                            60s))
+            << "A's game is in play before B's starts";
         const auto gameB = b.StartGame(10);
         ASSERT_TRUE(gameA->Wait(90s) && gameB->Wait(90s)) << "both games quit in time";
     }

@@ -6,7 +6,6 @@
 
 #include <chrono>
 #include <string>
-#include <thread>
 
 #include "support/temp_folder.hpp"
 #include "support/window_game.hpp"
@@ -28,8 +27,9 @@ double BlackShareOfTheScreen(const std::string& shot) {
     return 1 - std::stod(ShellOutput("convert '" + shot + "' -colorspace Gray -threshold 1% -format '%[fx:mean]' info:"));
 }
 
-// Covers the screen's left half with a black window of another program for a moment.
-bool CoverTheLeftHalfForAMoment() {
+// Covers the screen's left half with a black window of another program until a picture of
+// the screen `shot` shows it.
+bool CoverTheLeftHalfForAMoment(const std::string& shot) {
     ::Display* display = XOpenDisplay(nullptr);
     if (!display) return false;
     const int screen = DefaultScreen(display);
@@ -42,10 +42,17 @@ bool CoverTheLeftHalfForAMoment() {
     XChangeWindowAttributes(display, cover, CWOverrideRedirect, &attributes);
     XMapRaised(display, cover);
     XSync(display, False);
-    std::this_thread::sleep_for(500ms);
+    const bool shown = testing::WaitFor([&] { return BlackShareOfTheScreen(shot) > 0.45; }, 30s);
     XDestroyWindow(display, cover);
     XCloseDisplay(display);
-    return true;
+    return shown;
+}
+
+// Waits for the game to fill its window (the whole screen): the last black share seen.
+double BlackShareOnceDrawn(const std::string& shot) {
+    double black = 1;
+    testing::WaitFor([&] { return (black = BlackShareOfTheScreen(shot)) < 0.01; }, 30s);
+    return black;
 }
 
 TEST_F(WindowPicture, APartThatWasCoveredIsDrawnAgainWhenItIsUncovered) {
@@ -53,14 +60,12 @@ TEST_F(WindowPicture, APartThatWasCoveredIsDrawnAgainWhenItIsUncovered) {
     testing::TempFolder data;
     testing::WindowGame game(data.path());
     ASSERT_TRUE(game.Start()) << "the window opens and start-up shows the game screen";
-    std::this_thread::sleep_for(1s);
     const std::string shot = (data.path() / "screen.png").string();
-    EXPECT_LT(BlackShareOfTheScreen(shot), 0.01) << "the game fills its window";
+    ASSERT_LT(BlackShareOnceDrawn(shot), 0.01) << "the game fills its window";
 
     // The half that comes back shows the game, not what covered it.
-    ASSERT_TRUE(CoverTheLeftHalfForAMoment()) << "the test reaches the display";
-    std::this_thread::sleep_for(1s);
-    EXPECT_LT(BlackShareOfTheScreen(shot), 0.01) << "the whole window is drawn again";
+    ASSERT_TRUE(CoverTheLeftHalfForAMoment(shot)) << "the cover reaches the screen";
+    EXPECT_LT(BlackShareOnceDrawn(shot), 0.01) << "the whole window is drawn again";
     EXPECT_EQ(game.Stop(), 0);
 }
 

@@ -165,6 +165,11 @@ public:
             frameWork_.push_back({now, Now() - now});
             // Made once the first frame is on screen, so the game shows at once.
             if (audio_ && framesDrawn_ == 1) audio_->MakeSounds();
+        } else if (releaseToAnnounce_ && !timing_.framePending) {
+            // With BAKEHOUSE_DEBUG_LOG set: what a program driving the window waits for
+            // before its next tap, once what a tap opened has slid into place.
+            releaseToAnnounce_ = false;
+            Log::Info("Debug: at rest after a release.");
         }
         return NextWakeUp(scene_.scheduler(), timing_, end);
     }
@@ -247,6 +252,7 @@ private:
 
     void Handle(const SDL_Event& event) {
         pointers_.Feed(event, viewport_, scene_.input());
+        if (event.type == SDL_MOUSEBUTTONUP || event.type == SDL_FINGERUP) releaseToAnnounce_ = debugLog_;
         if (HandleWindowKey(window_, event) && fullscreenSwitched_) fullscreenSwitched_(IsFullscreen(window_));
         FeedBackKey(event, scene_);
         FeedNavigation(event, scene_);
@@ -378,6 +384,8 @@ private:
     std::function<void(bool)> fullscreenSwitched_;
     long framesDrawn_ = 0;
     std::filesystem::path frameLog_;
+    const bool debugLog_ = SDL_getenv("BAKEHOUSE_DEBUG_LOG") != nullptr;
+    bool releaseToAnnounce_ = false;
     std::vector<FrameWork> frameWork_;
     bool recordWakes_ = false;
     std::vector<FrameWork> wakeWork_;
