@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "state/kept_games.hpp"
 #include "support/child_process.hpp"
 #include "support/sample_record.hpp"
 #include "support/save_bytes.hpp"
@@ -279,6 +280,8 @@ TEST_F(TwoComputersTest, TheGameGoesOnAcrossComputersAndTheLongerGameWinsAConfli
     ASSERT_LT(shorter, longer) << "the two games went apart";
     Computer& shorterSide = a.CloudPlayTime() == shorter ? a : b;
     const std::string shorterDescription = Text(shorterSide.cloud / "Dunkary.description");
+    const auto shorterGame = testing::ReadSave(shorterSide.cloud / "Dunkary.save");
+    ASSERT_TRUE(shorterGame);
     const bool descriptionsDiffer = Text(a.cloud / "Dunkary.description") != Text(b.cloud / "Dunkary.description");
 
     // Back together, Syncthing finds both changed and keeps one beside the other (the
@@ -308,10 +311,15 @@ TEST_F(TwoComputersTest, TheGameGoesOnAcrossComputersAndTheLongerGameWinsAConfli
         if (name.ends_with(".description")) keptDescriptions.push_back(content);
     }
     // The shorter game is kept in conflicts on both computers, with its description; so
-    // is Syncthing's copy of the longer game, when that was the copy.
-    EXPECT_NE(std::find(kept.begin(), kept.end(), shorter), kept.end());
+    // is Syncthing's copy of the longer game, when that was the copy. Only a shorter game
+    // that the longer one simply played on from (both went on from the same save and
+    // neither was tapped) holds nothing the game in play lacks, and needs no copy.
+    const auto inPlay = testing::ReadSave(b.data / "saves" / "Save.save");
+    ASSERT_TRUE(inPlay);
+    const bool shorterKept = std::find(kept.begin(), kept.end(), shorter) != kept.end();
+    EXPECT_TRUE(shorterKept || KeptGames::PlaysOnFrom(*inPlay, *shorterGame)) << "the shorter game is lost";
     for (const double play : kept) EXPECT_TRUE(play == shorter || play == longer) << play;
-    if (descriptionsDiffer) {
+    if (descriptionsDiffer && shorterKept) {
         EXPECT_NE(std::find(keptDescriptions.begin(), keptDescriptions.end(), shorterDescription),
                   keptDescriptions.end());
     }
