@@ -113,6 +113,21 @@ std::optional<Geometry> GeometryOf(const std::string& window) {
     return geometry;
 }
 
+// Waits until the window has the place and size of `expected`; an empty string when it
+// came, else where the window is.
+std::string AwaitGeometry(const std::string& window, const Geometry& expected) {
+    std::optional<Geometry> at;
+    if (QuicklyWaitFor([&] {
+            at = GeometryOf(window);
+            return at && at->x == expected.x && at->y == expected.y && at->width == expected.width &&
+                   at->height == expected.height;
+        }))
+        return {};
+    return at ? "the window is at " + std::to_string(at->x) + "," + std::to_string(at->y) + " sized " +
+                    std::to_string(at->width) + "x" + std::to_string(at->height)
+              : "the window is gone";
+}
+
 // The launcher on a data folder of its own, drawing with SDL's software renderer or with
 // what the machine offers.
 class Game {
@@ -143,15 +158,14 @@ public:
     }
     bool alive() const { return Alive(process_.pid()); }
 
-    // Waits for a frame after the `drawn`th that has the window's size (when `ofTheWindowsSize`);
-    // an empty string when it came, else what went wrong.
-    std::string AwaitFrameAfter(long drawn, bool ofTheWindowsSize = true) const {
+    // Waits for a frame after the `drawn`th that has the window's size; an empty string when
+    // it came, else what went wrong.
+    std::string AwaitFrameAfter(long drawn) const {
         std::optional<Frame> frame;
         std::optional<Geometry> geometry;
         const bool came = QuicklyWaitFor([&] {
             frame = LastFrame(frames_);
             if (!frame || frame->count <= drawn) return false;
-            if (!ofTheWindowsSize) return true;
             geometry = GeometryOf(window_);
             return geometry && geometry->width == frame->width && geometry->height == frame->height;
         });
@@ -237,13 +251,9 @@ protected:
     }
 
     // Keys as the keyboard sends them, to the game's window given the focus.
-    // With no window manager, SDL takes the window as filling the display (or as back at
-    // its old size) while the window keeps its size, so a switch may draw nothing; covering
-    // and uncovering the window then makes it draw.
     static bool Press(const std::string& window, const std::string& keys, Manager manager) {
         const std::string focus = manager == Manager::Openbox ? "windowactivate" : "windowfocus";
-        if (Shell("xdotool " + focus + " --sync " + window + " key --clearmodifiers " + keys) != 0) return false;
-        return manager == Manager::Openbox || CoverAndUncover(window);
+        return Shell("xdotool " + focus + " --sync " + window + " key --clearmodifiers " + keys) == 0;
     }
     static bool CoverAndUncover(const std::string& window) {
         const std::optional<Geometry> at = GeometryOf(window);
@@ -311,17 +321,23 @@ TEST_P(WindowTorture, EveryStepDrawsAFrameAndTheEndLooksLikeAFreshStart) {
             played.emplace_back("half covered by another window and uncovered", [&] { return CoverAndUncover(window); });
     }
 
+    std::optional<Geometry> windowed;  // before the last switch to fullscreen
     for (std::size_t i = 0; i < played.size(); ++i) {
         const auto& [what, act] = played[i];
         SCOPED_TRACE("step " + std::to_string(i + 1) + " of " + std::to_string(played.size()) + ": " + what +
                      " (seed " + std::to_string(seed) + ")");
         const long before = game.frames();
+        const std::optional<Geometry> was = GeometryOf(window);
+        ASSERT_TRUE(was);
+        if (what.starts_with("fullscreen")) windowed = was;
         ASSERT_TRUE(act()) << "the step could be taken";
-        // With no window manager the frame after a switch of fullscreen has the size SDL
-        // takes the window to have (see Press), until the next resize.
-        const bool sizeKnown = variant.manager == Manager::Openbox || what.find("fullscreen") == std::string::npos;
-        const std::string wrong = game.AwaitFrameAfter(before, sizeKnown);
-        ASSERT_EQ(wrong, "") << "a frame of the window's size is drawn";
+        // Fullscreen covers the display; back from it, the window is where it was.
+        if (what.starts_with("fullscreen")) {
+            ASSERT_EQ(AwaitGeometry(window, Geometry{0, 0, ScreenWidth, ScreenHeight}), "");
+        } else if (what.starts_with("back from fullscreen")) {
+            ASSERT_EQ(AwaitGeometry(window, *windowed), "");
+        }
+        ASSERT_EQ(game.AwaitFrameAfter(before), "") << "a frame of the window's size is drawn";
         ASSERT_TRUE(game.alive());
     }
 
