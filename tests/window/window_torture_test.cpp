@@ -1,6 +1,7 @@
 // The real launcher's window put through what players and desktops do to it, in a virtual
 // display of its own, once with no window manager and once under openbox: random sizes,
-// fullscreen by F11 and Alt+Enter, minimised and restored, half covered by another window
+// fullscreen by F11 and Alt+Enter (which covers the display and goes back to where the window
+// was), minimised and restored, half covered by another window
 // and uncovered. After every step the game is alive and has drawn a frame of the window's
 // size; at the end the window shows what a game freshly opened at that size shows. Needs
 // Xvfb, xdotool and ImageMagick; the window manager's half also needs openbox.
@@ -129,12 +130,12 @@ std::string AwaitGeometry(const std::string& window, const Geometry& expected) {
 }
 
 // The launcher on a data folder of its own, drawing with SDL's software renderer or with
-// what the machine offers.
+// what the machine offers, in a window or fullscreen.
 class Game {
 public:
-    Game(const fs::path& folder, bool software, int width, int height)
+    Game(const fs::path& folder, bool software, int width, int height, bool fullscreen = false)
         : data_(folder / "data"), frames_(folder / "frames.txt"), output_(folder / "output.txt"),
-          process_(Arguments(software, width, height), -1, output_) {}
+          process_(Arguments(software, width, height, fullscreen), -1, output_) {}
 
     // Waits for the window and the first frame of the game screen; an empty string when
     // both came, else what did not.
@@ -185,7 +186,7 @@ public:
     int Stop() { return process_.Stop(); }
 
 private:
-    std::vector<std::string> Arguments(bool software, int width, int height) const {
+    std::vector<std::string> Arguments(bool software, int width, int height, bool fullscreen) const {
         std::vector<std::string> arguments{(fs::path(BAKEHOUSE_BINARY_DIR) / "bakehouse").string(),
                                            "--data-dir",
                                            data_.string(),
@@ -194,6 +195,7 @@ private:
                                            "--frame-log",
                                            frames_.string()};
         if (software) arguments.push_back("--software-render");
+        if (fullscreen) arguments.push_back("--fullscreen");
         return arguments;
     }
 
@@ -363,6 +365,34 @@ TEST_P(WindowTorture, EveryStepDrawsAFrameAndTheEndLooksLikeAFreshStart) {
         return differ == 0;
     })) << differ << " pixels differ from a fresh start's at " << last->width << "x" << last->height;
     EXPECT_EQ(fresh.Stop(), 0);
+}
+
+// Opened fullscreen, the window covers the display; leaving goes to the place and size it
+// would have opened at, and switching again covers the display again.
+TEST_P(WindowTorture, OpenedFullscreenTheWindowCoversTheDisplayAndLeavesToItsOpeningPlace) {
+    const Variant variant = GetParam();
+    fs::create_directories(folder_.path() / "windowed");
+    Game windowed(folder_.path() / "windowed", variant.software, 500, 700);
+    ASSERT_EQ(windowed.Start(), "");
+    if (!variant.software && !windowed.DrawsWithTheGpu()) GTEST_SKIP() << "no GPU here: the software half covers it";
+    const std::optional<Geometry> opening = GeometryOf(windowed.window());
+    ASSERT_TRUE(opening);
+    EXPECT_EQ(windowed.Stop(), 0);
+
+    fs::create_directories(folder_.path() / "fullscreen");
+    Game game(folder_.path() / "fullscreen", variant.software, 500, 700, true);
+    ASSERT_EQ(game.Start(), "");
+    const Geometry display{0, 0, ScreenWidth, ScreenHeight};
+    ASSERT_EQ(AwaitGeometry(game.window(), display), "");
+    ASSERT_EQ(game.AwaitFrameAfter(0), "") << "a frame of the whole display is drawn";
+    for (const auto& [keys, expected] : {std::pair{"F11", *opening}, std::pair{"alt+Return", display}}) {
+        SCOPED_TRACE(keys);
+        const long before = game.frames();
+        ASSERT_TRUE(Press(game.window(), keys, variant.manager));
+        ASSERT_EQ(AwaitGeometry(game.window(), expected), "");
+        ASSERT_EQ(game.AwaitFrameAfter(before), "") << "a frame of the window's size is drawn";
+    }
+    EXPECT_EQ(game.Stop(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
