@@ -1,10 +1,10 @@
 // The real launcher's window put through what players and desktops do to it, in a virtual
 // display of its own, once with no window manager and once under openbox: random sizes,
-// fullscreen by F11 and Alt+Enter (which covers the display and goes back to where the window
-// was), minimised and restored, half covered by another window
-// and uncovered. After every step the game is alive and has drawn a frame of the window's
-// size; at the end the window shows what a game freshly opened at that size shows. Needs
-// Xvfb, xdotool and ImageMagick; the window manager's half also needs openbox.
+// fullscreen by F11 and Alt+Enter (covering the display, then back where the window was),
+// minimised and restored, half covered by another window and uncovered. After every step
+// the game is alive and has drawn a frame of the window's size; at the end the window shows
+// what a game freshly opened at that size shows. Needs Xvfb, xdotool and ImageMagick; the
+// window manager's half also needs openbox.
 
 #include <gtest/gtest.h>
 
