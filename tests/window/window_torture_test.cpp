@@ -1,9 +1,10 @@
 // The real launcher's window put through what players and desktops do to it, in a virtual
 // display of its own, once with no window manager and once under openbox: random sizes,
-// fullscreen by F11 and Alt+Enter, minimised and restored, half covered by another window
-// and uncovered. After every step the game is alive and has drawn a frame of the window's
-// size; at the end the window shows what a game freshly opened at that size shows. Needs
-// Xvfb, xdotool and ImageMagick; the window manager's half also needs openbox.
+// fullscreen by F11 and Alt+Enter (covering the display, then back where the window was),
+// minimised and restored, half covered by another window and uncovered. After every step
+// the game is alive and has drawn a frame of the window's size; at the end the window shows
+// what a game freshly opened at that size shows. Needs Xvfb, xdotool and ImageMagick; the
+// window manager's half also needs openbox.
 
 #include <gtest/gtest.h>
 
@@ -113,13 +114,28 @@ std::optional<Geometry> GeometryOf(const std::string& window) {
     return geometry;
 }
 
+// Waits until the window has the place and size of `expected`; an empty string when it
+// came, else where the window is.
+std::string AwaitGeometry(const std::string& window, const Geometry& expected) {
+    std::optional<Geometry> at;
+    if (QuicklyWaitFor([&] {
+            at = GeometryOf(window);
+            return at && at->x == expected.x && at->y == expected.y && at->width == expected.width &&
+                   at->height == expected.height;
+        }))
+        return {};
+    return at ? "the window is at " + std::to_string(at->x) + "," + std::to_string(at->y) + " sized " +
+                    std::to_string(at->width) + "x" + std::to_string(at->height)
+              : "the window is gone";
+}
+
 // The launcher on a data folder of its own, drawing with SDL's software renderer or with
-// what the machine offers.
+// what the machine offers, in a window or fullscreen.
 class Game {
 public:
-    Game(const fs::path& folder, bool software, int width, int height)
+    Game(const fs::path& folder, bool software, int width, int height, bool fullscreen = false)
         : data_(folder / "data"), frames_(folder / "frames.txt"), output_(folder / "output.txt"),
-          process_(Arguments(software, width, height), -1, output_) {}
+          process_(Arguments(software, width, height, fullscreen), -1, output_) {}
 
     // Waits for the window and the first frame of the game screen; an empty string when
     // both came, else what did not.
@@ -143,15 +159,14 @@ public:
     }
     bool alive() const { return Alive(process_.pid()); }
 
-    // Waits for a frame after the `drawn`th that has the window's size (when `ofTheWindowsSize`);
-    // an empty string when it came, else what went wrong.
-    std::string AwaitFrameAfter(long drawn, bool ofTheWindowsSize = true) const {
+    // Waits for a frame after the `drawn`th that has the window's size; an empty string when
+    // it came, else what went wrong.
+    std::string AwaitFrameAfter(long drawn) const {
         std::optional<Frame> frame;
         std::optional<Geometry> geometry;
         const bool came = QuicklyWaitFor([&] {
             frame = LastFrame(frames_);
             if (!frame || frame->count <= drawn) return false;
-            if (!ofTheWindowsSize) return true;
             geometry = GeometryOf(window_);
             return geometry && geometry->width == frame->width && geometry->height == frame->height;
         });
@@ -171,7 +186,7 @@ public:
     int Stop() { return process_.Stop(); }
 
 private:
-    std::vector<std::string> Arguments(bool software, int width, int height) const {
+    std::vector<std::string> Arguments(bool software, int width, int height, bool fullscreen) const {
         std::vector<std::string> arguments{(fs::path(BAKEHOUSE_BINARY_DIR) / "bakehouse").string(),
                                            "--data-dir",
                                            data_.string(),
@@ -180,6 +195,7 @@ private:
                                            "--frame-log",
                                            frames_.string()};
         if (software) arguments.push_back("--software-render");
+        if (fullscreen) arguments.push_back("--fullscreen");
         return arguments;
     }
 
@@ -237,13 +253,9 @@ protected:
     }
 
     // Keys as the keyboard sends them, to the game's window given the focus.
-    // With no window manager, SDL takes the window as filling the display (or as back at
-    // its old size) while the window keeps its size, so a switch may draw nothing; covering
-    // and uncovering the window then makes it draw.
     static bool Press(const std::string& window, const std::string& keys, Manager manager) {
         const std::string focus = manager == Manager::Openbox ? "windowactivate" : "windowfocus";
-        if (Shell("xdotool " + focus + " --sync " + window + " key --clearmodifiers " + keys) != 0) return false;
-        return manager == Manager::Openbox || CoverAndUncover(window);
+        return Shell("xdotool " + focus + " --sync " + window + " key --clearmodifiers " + keys) == 0;
     }
     static bool CoverAndUncover(const std::string& window) {
         const std::optional<Geometry> at = GeometryOf(window);
@@ -311,17 +323,23 @@ TEST_P(WindowTorture, EveryStepDrawsAFrameAndTheEndLooksLikeAFreshStart) {
             played.emplace_back("half covered by another window and uncovered", [&] { return CoverAndUncover(window); });
     }
 
+    std::optional<Geometry> windowed;  // before the last switch to fullscreen
     for (std::size_t i = 0; i < played.size(); ++i) {
         const auto& [what, act] = played[i];
         SCOPED_TRACE("step " + std::to_string(i + 1) + " of " + std::to_string(played.size()) + ": " + what +
                      " (seed " + std::to_string(seed) + ")");
         const long before = game.frames();
+        const std::optional<Geometry> was = GeometryOf(window);
+        ASSERT_TRUE(was);
+        if (what.starts_with("fullscreen")) windowed = was;
         ASSERT_TRUE(act()) << "the step could be taken";
-        // With no window manager the frame after a switch of fullscreen has the size SDL
-        // takes the window to have (see Press), until the next resize.
-        const bool sizeKnown = variant.manager == Manager::Openbox || what.find("fullscreen") == std::string::npos;
-        const std::string wrong = game.AwaitFrameAfter(before, sizeKnown);
-        ASSERT_EQ(wrong, "") << "a frame of the window's size is drawn";
+        // Fullscreen covers the display; back from it, the window is where it was.
+        if (what.starts_with("fullscreen")) {
+            ASSERT_EQ(AwaitGeometry(window, Geometry{0, 0, ScreenWidth, ScreenHeight}), "");
+        } else if (what.starts_with("back from fullscreen")) {
+            ASSERT_EQ(AwaitGeometry(window, *windowed), "");
+        }
+        ASSERT_EQ(game.AwaitFrameAfter(before), "") << "a frame of the window's size is drawn";
         ASSERT_TRUE(game.alive());
     }
 
@@ -347,6 +365,34 @@ TEST_P(WindowTorture, EveryStepDrawsAFrameAndTheEndLooksLikeAFreshStart) {
         return differ == 0;
     })) << differ << " pixels differ from a fresh start's at " << last->width << "x" << last->height;
     EXPECT_EQ(fresh.Stop(), 0);
+}
+
+// Opened fullscreen, the window covers the display; leaving goes to the place and size it
+// would have opened at, and switching again covers the display again.
+TEST_P(WindowTorture, OpenedFullscreenTheWindowCoversTheDisplayAndLeavesToItsOpeningPlace) {
+    const Variant variant = GetParam();
+    fs::create_directories(folder_.path() / "windowed");
+    Game windowed(folder_.path() / "windowed", variant.software, 500, 700);
+    ASSERT_EQ(windowed.Start(), "");
+    if (!variant.software && !windowed.DrawsWithTheGpu()) GTEST_SKIP() << "no GPU here: the software half covers it";
+    const std::optional<Geometry> opening = GeometryOf(windowed.window());
+    ASSERT_TRUE(opening);
+    EXPECT_EQ(windowed.Stop(), 0);
+
+    fs::create_directories(folder_.path() / "fullscreen");
+    Game game(folder_.path() / "fullscreen", variant.software, 500, 700, true);
+    ASSERT_EQ(game.Start(), "");
+    const Geometry display{0, 0, ScreenWidth, ScreenHeight};
+    ASSERT_EQ(AwaitGeometry(game.window(), display), "");
+    ASSERT_EQ(game.AwaitFrameAfter(0), "") << "a frame of the whole display is drawn";
+    for (const auto& [keys, expected] : {std::pair{"F11", *opening}, std::pair{"alt+Return", display}}) {
+        SCOPED_TRACE(keys);
+        const long before = game.frames();
+        ASSERT_TRUE(Press(game.window(), keys, variant.manager));
+        ASSERT_EQ(AwaitGeometry(game.window(), expected), "");
+        ASSERT_EQ(game.AwaitFrameAfter(before), "") << "a frame of the window's size is drawn";
+    }
+    EXPECT_EQ(game.Stop(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
