@@ -3,11 +3,8 @@
 // "computers" of a test: GUI, discovery, relays, NAT traversal, usage reports and upgrades
 // off; the folder rescanned every second. Each instance is a child of the test process,
 // without Syncthing's monitor, so it dies with the test whatever ends that.
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
+// Each listens on a port the system picks, so no other program can take it in between:
+// the first is started, its port read from its log, and the second told where to dial.
 
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +15,7 @@
 #include <vector>
 
 #include "support/child_process.hpp"
+#include "support/file_text.hpp"
 
 namespace bakehouse::testing {
 
@@ -31,7 +29,7 @@ public:
         std::filesystem::create_directories(folder_ / ".stfolder");
     }
 
-    // Makes its keys and picks a port; false when Syncthing could not.
+    // Makes its keys and device ID; false when Syncthing could not.
     bool Generate() {
         const std::string home = "--home='" + home_.string() + "'";
         if (std::system(("syncthing generate " + home + " --no-default-folder --skip-port-probing >>'" + log_.string() +
@@ -39,25 +37,44 @@ public:
                             .c_str()) != 0)
             return false;
         id_ = FirstLine("syncthing serve " + home + " --device-id 2>/dev/null");
-        port_ = FreeLoopbackPort();
-        return !id_.empty() && port_ > 0;
+        return !id_.empty();
     }
 
-    // Shares its folder with `other` only.
+    // Shares its folder with `other` only. What a change from the other side replaces is
+    // kept in .stversions, so a test can see everything that came. An `other` whose port
+    // is not known yet is listed as dynamic: it dials this one, never the other way.
     void ShareWith(const SyncthingInstance& other) const {
         std::ofstream(home_ / "config.xml")
-            << "<configuration version=\"36\">\n<folder id=\"bakehouse\" label=\"Bakehouse\" path=\"" << folder_.string()
-            << "\" type=\"sendreceive\" rescanIntervalS=\"1\" fsWatcherEnabled=\"false\">\n<device id=\"" << id_
-            << "\"></device><device id=\"" << other.id_
-            << "\"></device>\n<maxConflicts>10</maxConflicts><markerName>.stfolder</markerName>\n</folder>\n"
+            << "<configuration version=\"36\">\n"
+               "<folder id=\"bakehouse\" label=\"Bakehouse\" path=\""
+            << folder_.string()
+            << "\" type=\"sendreceive\" rescanIntervalS=\"1\" fsWatcherEnabled=\"false\">\n"
+               "<device id=\""
+            << id_ << "\"></device><device id=\"" << other.id_
+            << "\"></device>\n"
+               "<versioning type=\"trashcan\"><param key=\"cleanoutDays\" val=\"0\"></param>"
+               "<cleanupIntervalS>3600</cleanupIntervalS><fsPath></fsPath><fsType>basic</fsType></versioning>\n"
+               "<maxConflicts>10</maxConflicts><markerName>.stfolder</markerName>\n"
+               "</folder>\n"
             << Device() << other.Device()
-            << "<gui enabled=\"false\"></gui>\n<options>\n<listenAddress>tcp://127.0.0.1:" << port_
-            << "</listenAddress>\n<globalAnnounceEnabled>false</globalAnnounceEnabled>\n"
-               "<localAnnounceEnabled>false</localAnnounceEnabled>\n<relaysEnabled>false</relaysEnabled>\n"
-               "<natEnabled>false</natEnabled>\n<announceLANAddresses>false</announceLANAddresses>\n"
-               "<urAccepted>-1</urAccepted>\n<crashReportingEnabled>false</crashReportingEnabled>\n"
-               "<autoUpgradeIntervalH>0</autoUpgradeIntervalH>\n<startBrowser>false</startBrowser>\n"
-               "<reconnectionIntervalS>1</reconnectionIntervalS>\n</options>\n</configuration>\n";
+            << "<gui enabled=\"false\"></gui>\n"
+               "<options>\n"
+               "<listenAddress>tcp://127.0.0.1:0</listenAddress>\n"
+               "<globalAnnounceEnabled>false</globalAnnounceEnabled>\n"
+               "<localAnnounceEnabled>false</localAnnounceEnabled>\n"
+               "<relaysEnabled>false</relaysEnabled>\n"
+               "<natEnabled>false</natEnabled>\n"
+               "<stunKeepaliveStartS>0</stunKeepaliveStartS>\n"
+               "<announceLANAddresses>false</announceLANAddresses>\n"
+               "<urAccepted>-1</urAccepted>\n"
+               "<crashReportingEnabled>false</crashReportingEnabled>\n"
+               "<autoUpgradeIntervalH>0</autoUpgradeIntervalH>\n"
+               "<startBrowser>false</startBrowser>\n"
+               "<setLowPriority>false</setLowPriority>\n"
+               "<reconnectionIntervalS>1</reconnectionIntervalS>\n"
+               "<keepTemporariesH>24</keepTemporariesH>\n"
+               "</options>\n"
+               "</configuration>\n";
     }
 
     void Start() {
@@ -66,14 +83,30 @@ public:
                                                                       "--no-restart", "--no-upgrade"},
                                              -1, log_);
     }
+    void Stop() { process_.reset(); }
     bool running() const { return process_ && process_->running(); }
-    int port() const { return port_; }
+
+    // The port it listens on, from its log: false when it did not say so in time.
+    bool ReadPort() {
+        using namespace std::chrono_literals;
+        const std::string starting = "TCP listener (127.0.0.1:";
+        return WaitFor(
+            [&] {
+                const std::string log = TextOf(log_);
+                const std::size_t at = log.rfind(starting);
+                if (at == std::string::npos) return false;
+                port_ = std::atoi(log.c_str() + at + starting.size());
+                return port_ > 0;
+            },
+            60s);
+    }
     const std::filesystem::path& log() const { return log_; }
 
 private:
     std::string Device() const {
-        return "<device id=\"" + id_ + "\" name=\"" + label_ + "\" compression=\"metadata\"><address>tcp://127.0.0.1:" +
-               std::to_string(port_) + "</address></device>\n";
+        const std::string address = port_ > 0 ? "tcp://127.0.0.1:" + std::to_string(port_) : std::string("dynamic");
+        return "<device id=\"" + id_ + "\" name=\"" + label_ + "\" compression=\"metadata\"><address>" + address +
+               "</address></device>\n";
     }
     static std::string FirstLine(const std::string& command) {
         std::string line;
@@ -85,25 +118,36 @@ private:
         while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
         return line;
     }
-    static int FreeLoopbackPort() {
-        const int probe = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t size = sizeof address;
-        int port = 0;
-        if (bind(probe, reinterpret_cast<sockaddr*>(&address), size) == 0 &&
-            getsockname(probe, reinterpret_cast<sockaddr*>(&address), &size) == 0)
-            port = ntohs(address.sin_port);
-        close(probe);
-        return port;
-    }
 
     std::string label_;
     std::filesystem::path home_, folder_, log_;
     std::string id_;
     int port_ = 0;
     std::unique_ptr<Process> process_;
+};
+
+// Two instances, "a" and "b", keeping `cloudA` and `cloudB` in step. A listens first; B,
+// told where, dials it, also after B is stopped and started again.
+struct SyncthingPair {
+    SyncthingInstance a, b;
+
+    SyncthingPair(const std::filesystem::path& root, const std::filesystem::path& cloudA,
+                  const std::filesystem::path& cloudB)
+        : a(root, "a", cloudA), b(root, "b", cloudB) {}
+
+    // False when either could not be set up or started; Logs() then says why.
+    bool Connect() {
+        if (!a.Generate() || !b.Generate()) return false;
+        a.ShareWith(b);
+        a.Start();
+        if (!a.ReadPort()) return false;
+        b.ShareWith(a);
+        b.Start();
+        return a.running() && b.running();
+    }
+    std::string Logs() const {
+        return "\n--- Syncthing a:\n" + TextOf(a.log()) + "\n--- Syncthing b:\n" + TextOf(b.log());
+    }
 };
 
 }  // namespace bakehouse::testing

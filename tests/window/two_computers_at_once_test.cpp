@@ -10,12 +10,12 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "state/kept_games.hpp"
+#include "support/file_text.hpp"
 #include "support/launched_game.hpp"
 #include "support/syncthing_pair.hpp"
 #include "support/temp_folder.hpp"
@@ -26,17 +26,13 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using testing::TapsIn;
+using testing::TextOf;
 using testing::WaitFor;
 
 constexpr double kShorterTaps = 111;
 constexpr double kLongerTaps = 222;
 // Long enough for a dozen autosaves on each computer, short enough for the test budget.
 constexpr double kPlaySeconds = 45;
-
-std::string Text(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
 
 // The saves Syncthing carries between the folders, with their taps; its own files left out.
 std::vector<std::pair<std::string, double>> SyncedSaves(const fs::path& folder) {
@@ -61,20 +57,13 @@ protected:
     testing::TempFolder root;
     testing::Computer a{root.path() / "data-a", root.path() / "cloud-a"};
     testing::Computer b{root.path() / "data-b", root.path() / "cloud-b"};
-    testing::SyncthingInstance syncA{root.path(), "a", a.cloud};
-    testing::SyncthingInstance syncB{root.path(), "b", b.cloud};
+    testing::SyncthingPair syncthing{root.path(), a.cloud, b.cloud};
 
     void SetUp() override {
         if (!testing::Installed("syncthing")) GTEST_SKIP() << "needs Syncthing (Debian package syncthing)";
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
-        ASSERT_TRUE(syncA.Generate() && syncB.Generate()) << Logs();
-        ASSERT_NE(syncA.port(), syncB.port());
-        syncA.ShareWith(syncB);
-        syncB.ShareWith(syncA);
-        syncA.Start();
-        syncB.Start();
-        ASSERT_TRUE(syncA.running() && syncB.running());
+        ASSERT_TRUE(syncthing.Connect()) << Logs();
     }
 
     bool InStep(std::chrono::seconds limit = 60s) {
@@ -94,8 +83,7 @@ protected:
     std::string Logs() const {
         std::string listing = "\n--- cloud a:";
         for (const auto& [name, taps] : SyncedSaves(a.cloud)) listing += "\n  " + name + " taps " + std::to_string(taps);
-        return listing + "\n--- game a:\n" + Text(a.log()) + "\n--- game b:\n" + Text(b.log()) + "\n--- Syncthing a:\n" +
-               Text(syncA.log()) + "\n--- Syncthing b:\n" + Text(syncB.log());
+        return listing + "\n--- game a:\n" + TextOf(a.log()) + "\n--- game b:\n" + TextOf(b.log()) + syncthing.Logs();
     }
 };
 
