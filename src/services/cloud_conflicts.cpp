@@ -258,31 +258,49 @@ std::optional<std::string> ConflictCopyMarker(std::string_view fileName, std::st
     return std::string(fileName.substr(name.size(), fileName.size() - name.size() - extension.size()));
 }
 
-void ResolveConflictCopies(const fs::path& folder, const std::string& name, ConflictResolutionStrategy strategy) {
+ConflictCopyMarkers MatchConflictCopies(const std::vector<std::string>& fileNames, std::string_view name) {
+    ConflictCopyMarkers found;
     std::vector<std::string> saveMarkers;
-    std::vector<std::string> descriptionMarkers;
-    std::error_code error;
-    for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
-        const std::string fileName = entry->path().filename().string();
+    for (const std::string& fileName : fileNames) {
         if (auto marker = ConflictCopyMarker(fileName, name, kSavedGameExtension))
             saveMarkers.push_back(std::move(*marker));
         else if (auto describes = ConflictCopyMarker(fileName, name, kDescriptionExtension))
-            descriptionMarkers.push_back(std::move(*describes));
+            found.strayDescriptions.push_back(std::move(*describes));
     }
-    if (saveMarkers.empty() && descriptionMarkers.empty()) return;
+    // The same order on every computer, whatever order the folder lists in.
+    std::sort(saveMarkers.begin(), saveMarkers.end());
+    std::sort(found.strayDescriptions.begin(), found.strayDescriptions.end());
+    // Each description of the same marker as a save first, so that a Syncthing stamp
+    // close in time never takes the description of another copy.
+    for (std::string& marker : saveMarkers) {
+        const auto own = std::find(found.strayDescriptions.begin(), found.strayDescriptions.end(), marker);
+        std::optional<std::string> described;
+        if (own != found.strayDescriptions.end()) {
+            described = std::move(*own);
+            found.strayDescriptions.erase(own);
+        }
+        found.saves.emplace_back(std::move(marker), std::move(described));
+    }
+    for (auto& [marker, described] : found.saves)
+        if (!described) described = TakeDescriptionOf(marker, found.strayDescriptions);
+    return found;
+}
+
+void ResolveConflictCopies(const fs::path& folder, const std::string& name, ConflictResolutionStrategy strategy) {
+    std::vector<std::string> fileNames;
+    std::error_code error;
+    for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error))
+        fileNames.push_back(entry->path().filename().string());
+    const auto [saveCopies, descriptionMarkers] = MatchConflictCopies(fileNames, name);
+    if (saveCopies.empty() && descriptionMarkers.empty()) return;
     if (strategy != ConflictResolutionStrategy::UseLongestPlaytime &&
         strategy != ConflictResolutionStrategy::UseMostRecentlySaved) {
         engine::Log::Info("Game services: conflict copies of \"" + name + "\" are left for the player to choose");
         return;
     }
-    // The same order on every computer, whatever order the folder lists in.
-    std::sort(saveMarkers.begin(), saveMarkers.end());
-    std::sort(descriptionMarkers.begin(), descriptionMarkers.end());
     std::vector<std::pair<std::string, std::string>> stems;  // of each copy's save and description
-    for (const std::string& marker : saveMarkers) {
-        const auto described = TakeDescriptionOf(marker, descriptionMarkers);
+    for (const auto& [marker, described] : saveCopies)
         stems.emplace_back(name + marker, described ? name + *described : "");
-    }
     Settlement settlement(folder, name);
     // Descriptions without a save copy have nothing to follow.
     for (const std::string& marker : descriptionMarkers) settlement.MoveIntoConflicts("", name + marker);

@@ -14,6 +14,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "services/game_services_client.hpp"
 
@@ -32,6 +34,17 @@ inline constexpr std::size_t kLargestDescriptionBytes = 64 * 1024;
 // ABCDEFG", " (conflicted copy ...)", " (Konfliktkopie von ...)").
 std::optional<std::string> ConflictCopyMarker(std::string_view fileName, std::string_view name,
                                               std::string_view extension);
+
+// The conflict copies of saved game `name` among the files `fileNames` of its folder, by
+// the rule above: the marker of each save copy, in sorted order, with the marker of the
+// description that belongs to it (the same marker, or else Syncthing's stamp of the same
+// device closest in time, as Syncthing stamps the two files apart), and the markers of the
+// descriptions that no save copy claims.
+struct ConflictCopyMarkers {
+    std::vector<std::pair<std::string, std::optional<std::string>>> saves;
+    std::vector<std::string> strayDescriptions;
+};
+ConflictCopyMarkers MatchConflictCopies(const std::vector<std::string>& fileNames, std::string_view name);
 
 // Settles the conflict copies of saved game `name` in `folder`. Under UseLongestPlaytime
 // the game with the longest play time wins, ties going to the newest save; under

@@ -51,6 +51,49 @@ TEST(ConflictCopyNames, AreAnyNameThatBeginsWithTheGameAndEndsWithTheFileKind) {
         EXPECT_EQ(ConflictCopyMarker(c.fileName, "Dunkary", c.extension), c.marker) << c.fileName;
 }
 
+TEST(ConflictCopyNames, EachSaveCopyTakesItsOwnDescriptionBeforeAnyStampCloseInTime) {
+    using Saves = std::vector<std::pair<std::string, std::optional<std::string>>>;
+    struct Case {
+        const char* what;
+        std::vector<std::string> folder;
+        Saves saves;
+        std::vector<std::string> stray;
+    };
+    const std::string a = ".sync-conflict-20270102-101010-ABCDEFG", b = ".sync-conflict-20270102-101012-ABCDEFG";
+    const std::string english = " (John's conflicted copy 2027-01-02)", german = " (Konfliktkopie von John 2027-01-02)";
+    const std::string nextcloud = " (conflicted copy 2027-01-02 101010)";
+    const Case cases[] = {
+        {"every tool's names, in any order",
+         {"Dunkary" + nextcloud + ".save", "Dunkary" + german + ".description", "Dunkary.save", "Dunkary.description",
+          "Dunkary" + english + ".save", "Dunkary" + german + ".save", "Dunkary" + a + ".save", "Dunkary" + a + ".description"},
+         {{english, std::nullopt}, {german, german}, {nextcloud, std::nullopt}, {a, a}},
+         {}},
+        {"Syncthing stamps the description a second later",
+         {"Dunkary" + a + ".save", "Dunkary.sync-conflict-20270102-101011-ABCDEFG.description"},
+         {{a, ".sync-conflict-20270102-101011-ABCDEFG"}},
+         {}},
+        {"two copies two seconds apart: the earlier one never takes the later one's description",
+         {"Dunkary" + a + ".save", "Dunkary" + b + ".save", "Dunkary" + b + ".description"},
+         {{a, std::nullopt}, {b, b}},
+         {}},
+        {"another device's stamp or a stamp too far apart is no match",
+         {"Dunkary" + a + ".save", "Dunkary.sync-conflict-20270102-101010-HIJKLMN.description",
+          "Dunkary.sync-conflict-20270102-101030-ABCDEFG.description"},
+         {{a, std::nullopt}},
+         {".sync-conflict-20270102-101010-HIJKLMN", ".sync-conflict-20270102-101030-ABCDEFG"}},
+        {"the game's own temporary files and other games are none",
+         {".syncthing.Dunkary.save.bakehouse.tmp-42-1", "Dunkary.bakehouse.tmp-42-2.save", "Other" + a + ".save",
+          "Dunkary.save.bak", "conflicts"},
+         {},
+         {}},
+    };
+    for (const Case& c : cases) {
+        const ConflictCopyMarkers found = MatchConflictCopies(c.folder, "Dunkary");
+        EXPECT_EQ(found.saves, c.saves) << c.what;
+        EXPECT_EQ(found.strayDescriptions, c.stray) << c.what;
+    }
+}
+
 // A cloud folder holding copies of the saved game "Dunkary", with the log captured and
 // the wall clock in a known zone.
 class CloudConflictsTest : public testing::SceneFixture {
