@@ -10,9 +10,10 @@
 namespace engine::web {
 namespace {
 
-// Within this of its slot a frame that draws waits for the next animation frame; further
-// off, a timer wakes it a refresh before, so that an animation slowed to its resting pace
-// costs one animation frame per frame drawn.
+// Within this of its slot (a refresh, while the player plays) a frame that draws waits for
+// the next animation frame; further off, a timer wakes it at its slot and the animation
+// frame after that draws it, so that an animation at its resting pace costs one animation
+// frame per frame drawn.
 constexpr double AnimationFrameSeconds = 0.02;
 
 struct Loop {
@@ -73,7 +74,6 @@ void Schedule(FrameSource::Wake wake) {
     const bool draws = wake.draws && !l.hidden;
     double delay = wake.due - l.source->Now();
     if (draws && delay <= AnimationFrameSeconds) return WakeAtNextAnimationFrame();
-    if (draws) delay -= AnimationFrameSeconds;
     l.timerDraws = draws;
     // A browser counts a timer's delay in whole milliseconds and may fire it up to one
     // early: one more keeps a routine from waking just before it is due and waiting again.
