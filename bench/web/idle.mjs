@@ -2,7 +2,7 @@
 // Chromium as a phone (390x844 at a device-pixel ratio of 3, touch):
 //   node bench/web/idle.mjs SITE_FOLDER [SECONDS]     (SITE_FOLDER: build-web/site)
 // It reports the first frame after navigation, the bytes transferred on a first visit,
-// the animation frames the page asked for and the processor time of all of Chromium's
+// the animation frames the page asked for, the frames the game presented and the processor time of all of Chromium's
 // processes over SECONDS (default 60) at rest, once the game has started and settled.
 import { spawn } from "node:child_process";
 import { mkdtempSync, readFileSync, readdirSync, rmSync } from "node:fs";
@@ -62,14 +62,17 @@ async function measure(url, settle) {
   await settle(page);
   const firstFrame = await page.evaluate(() => performance.getEntriesByName("bakehouse-first-frame")[0]?.startTime);
   const pid = browser.process().pid;
+  const presented = () => page.evaluate(() => window.Module?._bakehouse_frames_drawn?.() ?? 0);
   const framesBefore = await page.evaluate(() => window.animationFrames);
+  const presentedBefore = await presented();
   const ticksBefore = treeTicks(pid);
   await new Promise((resolve) => setTimeout(resolve, seconds * 1000));
   const cpu = (treeTicks(pid) - ticksBefore) / ticksPerSecond / seconds * 100;
   const frames = (await page.evaluate(() => window.animationFrames)) - framesBefore;
+  const drawn = (await presented()) - presentedBefore;
   await browser.close();
   rmSync(profile, { recursive: true, force: true });
-  return { firstFrame, transferred, frames, cpu };
+  return { firstFrame, transferred, frames, drawn, cpu };
 }
 
 const server = spawn(process.execPath, [new URL("../../web/serve.mjs", import.meta.url).pathname, site, "0"]);
@@ -88,4 +91,5 @@ const per = (value) => (value * 60 / seconds).toFixed(0);
 console.log(`first frame: ${game.firstFrame?.toFixed(0)} ms after navigation`);
 console.log(`first visit: ${game.transferred} bytes transferred`);
 console.log(`at rest for ${seconds} s: animation frames ${per(game.frames)}/min (blank page ${per(blank.frames)}/min)`);
+console.log(`at rest for ${seconds} s: frames presented ${per(game.drawn)}/min`);
 console.log(`at rest for ${seconds} s: Chromium's processes ${game.cpu.toFixed(2)}% of a core (blank page ${blank.cpu.toFixed(2)}%)`);

@@ -98,5 +98,16 @@ TEST_F(FrameTimingTest, SomeSecondsAfterThePlayersLastInputFramesComeAtMostThirt
     EXPECT_DOUBLE_EQ(NextWakeUp(scene.scheduler(), timing, Never), 4.99 + 1.0 / 30);
 }
 
+TEST_F(FrameTimingTest, OnlyAChangedFrameOrAnAnimationWakesForAFrame) {
+    EXPECT_FALSE(WakesForFrame(scene.scheduler(), timing)) << "nothing waits";
+    waiter.StartCoroutine(waiter.Every(0.1));
+    EXPECT_FALSE(WakesForFrame(scene.scheduler(), timing)) << "a routine's timed wait is kept by a timer";
+    timing.framePending = true;
+    EXPECT_TRUE(WakesForFrame(scene.scheduler(), timing)) << "a changed frame waits for its slot";
+    timing.framePending = false;
+    waiter.StartCoroutine(waiter.EveryFrame());
+    EXPECT_TRUE(WakesForFrame(scene.scheduler(), timing)) << "an animation waits for the next frame";
+}
+
 }  // namespace
 }  // namespace engine::sdl

@@ -206,6 +206,8 @@ public:
     }
 
     long framesDrawn() const { return framesDrawn_; }
+    // Whether the next frame Frame() answered is one that draws.
+    bool WakesForFrame() const { return sdl::WakesForFrame(scene_.scheduler(), timing_); }
     void LogFramesTo(std::filesystem::path file) { frameLog_ = std::move(file); }
     // For every drawn frame: when it woke, in seconds of the system's monotonic clock
     // (so a driver of the benchmark can tell its phases apart), and the milliseconds from
@@ -397,9 +399,10 @@ class BrowserFrames final : public web::FrameSource {
 public:
     explicit BrowserFrames(Session& session) : session_(session) {}
     double Now() const override { return session_.Now(); }
-    double Step() override {
+    Wake Step() override {
         session_.TakeInput();
-        return session_.Frame();
+        const double due = session_.Frame();
+        return {due, session_.WakesForFrame()};
     }
     long framesDrawn() const override { return session_.framesDrawn(); }
     void SetHidden(bool hidden) override { session_.SetBackground(hidden); }

@@ -37,4 +37,10 @@ double NextWakeUp(const Scheduler& scheduler, const FrameTiming& timing, double 
     return wake;
 }
 
+bool WakesForFrame(const Scheduler& scheduler, const FrameTiming& timing) {
+    if (timing.framePending) return true;
+    const double due = scheduler.NextWake(GatherSeconds);
+    return due >= 0 && due <= scheduler.Now();
+}
+
 }  // namespace engine::sdl

@@ -38,4 +38,9 @@ double PresentSlot(const FrameTiming& timing, double now);
 // couple of milliseconds of each other share one wake-up.
 double NextWakeUp(const Scheduler& scheduler, const FrameTiming& timing, double end);
 
+// Whether that wake-up is for a frame (a changed frame waits for its slot, or a routine
+// waits for the next frame) rather than for a routine's timed wait: a browser takes the
+// first at an animation frame and the second at a timer.
+bool WakesForFrame(const Scheduler& scheduler, const FrameTiming& timing);
+
 }  // namespace engine::sdl

@@ -10,8 +10,10 @@
 namespace engine::web {
 namespace {
 
-// Within this of its deadline a frame waits for the next animation frame instead of a
-// timer: it is likely to draw, and the browser shows what is drawn there at its refresh.
+// Within this of its slot (a refresh, while the player plays) a frame that draws waits for
+// the next animation frame; further off, a timer wakes it at its slot and the animation
+// frame after that draws it, so that an animation at its resting pace costs one animation
+// frame per frame drawn.
 constexpr double AnimationFrameSeconds = 0.02;
 
 struct Loop {
@@ -20,6 +22,7 @@ struct Loop {
     struct timespec savedAt {};
     long animationFrame = 0;
     long timer = 0;
+    bool timerDraws = false;  // the timer wakes a frame that draws, at the animation frame after it
     bool hidden = false;
     bool firstFrameMarked = false;
 };
@@ -60,27 +63,33 @@ void SyncIfSaved() {
     SyncStorage();
 }
 
-void Schedule(double due) {
+// Routines are kept with timers, and animation frames are asked for only when the frame
+// draws: at rest the page costs a timer callback per routine wake-up and nothing else.
+void Schedule(FrameSource::Wake wake) {
     Loop& l = loop();
     CancelWake();
     // Input that came in during the frame is taken at once.
     if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return WakeAtNextAnimationFrame();
-    if (!std::isfinite(due)) return;
-    const double delay = due - l.source->Now();
-    if (delay <= AnimationFrameSeconds && !l.hidden) return WakeAtNextAnimationFrame();
-    l.timer = emscripten_set_timeout(&OnTimer, std::max(delay, 0.0) * 1000, nullptr);
+    if (!std::isfinite(wake.due)) return;
+    const bool draws = wake.draws && !l.hidden;
+    double delay = wake.due - l.source->Now();
+    if (draws && delay <= AnimationFrameSeconds) return WakeAtNextAnimationFrame();
+    l.timerDraws = draws;
+    // A browser counts a timer's delay in whole milliseconds and may fire it up to one
+    // early: one more keeps a routine from waking just before it is due and waiting again.
+    l.timer = emscripten_set_timeout(&OnTimer, std::ceil(std::max(delay, 0.0) * 1000) + 1, nullptr);
 }
 
 void RunFrame() {
     Loop& l = loop();
-    const double due = l.source->Step();
+    const FrameSource::Wake wake = l.source->Step();
     if (!l.firstFrameMarked && l.source->framesDrawn() > 0) {
         // For the page's timing: when the game was first on screen.
         l.firstFrameMarked = true;
         EM_ASM({ performance.mark("bakehouse-first-frame"); });
     }
     SyncIfSaved();
-    Schedule(due);
+    Schedule(wake);
 }
 
 EM_BOOL OnAnimationFrame(double, void*) {
@@ -90,7 +99,9 @@ EM_BOOL OnAnimationFrame(double, void*) {
 }
 
 void OnTimer(void*) {
-    loop().timer = 0;
+    Loop& l = loop();
+    l.timer = 0;
+    if (l.timerDraws && !l.hidden) return WakeAtNextAnimationFrame();
     RunFrame();
 }
 
@@ -122,6 +133,8 @@ EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* event, void*) {
 }  // namespace
 
 extern "C" EMSCRIPTEN_KEEPALIVE void bakehouse_page_hidden() { SetHidden(true); }
+// For the page's measurements: the frames drawn so far.
+extern "C" EMSCRIPTEN_KEEPALIVE long bakehouse_frames_drawn() { return loop().source->framesDrawn(); }
 
 void RunFromBrowser(FrameSource& source, std::filesystem::path savedFile) {
     Loop& l = loop();

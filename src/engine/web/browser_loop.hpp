@@ -16,9 +16,14 @@ public:
     virtual ~FrameSource() = default;
     // In the source's own seconds.
     virtual double Now() const = 0;
-    // Takes the waiting input and runs one frame; answers when the next is due (infinity:
-    // only at the next input).
-    virtual double Step() = 0;
+    // When the next frame is due (infinity: only at the next input), and whether it is due
+    // to be drawn (a changed picture or a moving animation) or only to run routines.
+    struct Wake {
+        double due;
+        bool draws;
+    };
+    // Takes the waiting input and runs one frame.
+    virtual Wake Step() = 0;
     // How many frames have been drawn so far.
     virtual long framesDrawn() const = 0;
     // The page was hidden (the player switched away, or the page is going) or shown again.
