@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <random>
+#include <utility>
 
 #include "engine/platform.hpp"
 #include "state/durable_file.hpp"
@@ -141,17 +142,26 @@ TEST(SaveUnderKill, EveryKillLeavesAWholeSave) {
             SaveForever(lastNumber + 1, progress[1]);
         }
         close(progress[1]);
-        // Let a few saves finish, then strike at a random moment inside a later one: every
-        // other kill anywhere in it, the others while its bytes go to disk.
-        const int savesFirst = std::uniform_int_distribution<int>(0, 3)(random);
+        // Let a few saves finish, then strike at a random moment inside the next one: every
+        // other kill anywhere in it, the others while its bytes go to disk. The child's
+        // last save, timed between its last two reports, says how long one takes now, so
+        // the aim follows a machine that other work slows down.
+        const int savesFirst = std::uniform_int_distribution<int>(2, 4)(random);
+        Clock::time_point previous{}, last{};
         for (int i = 0; i < savesFirst; ++i) {
             char saved;
             ASSERT_EQ(read(progress[0], &saved, 1), 1);
+            previous = std::exchange(last, Clock::now());
         }
-        const auto from = round % 2 == 0 ? Clock::duration::zero() : std::min(times.encode, times.save);
-        const auto strike = Clock::now() + from +
+        const auto oneSave = std::max(last - previous, Clock::duration(1));
+        // The share of a save spent encoding, before any byte goes to disk.
+        const double encodeShare = std::min(1.0, static_cast<double>(times.encode.count()) /
+                                                     static_cast<double>(std::max(times.save, Clock::duration(1)).count()));
+        const auto from = round % 2 == 0 ? Clock::duration::zero()
+                                         : std::chrono::duration_cast<Clock::duration>(oneSave * encodeShare);
+        const auto strike = last + from +
                             Clock::duration(std::uniform_int_distribution<Clock::rep>(
-                                0, (times.save - from).count())(random));
+                                0, (oneSave - from).count())(random));
         while (Clock::now() < strike) {
         }
         ASSERT_EQ(kill(child, SIGKILL), 0);
