@@ -16,15 +16,17 @@ constexpr int OfflineMoneyGainedText = 2;
 
 void OfflineScreenUI::ToggleOfflineCanvasFirstTime() {
     SaveData& record = SaveData::current();
-    if (!record.IsNewUser) {
-        if (MenuSounds) MenuSounds->Play();
-        if (OfflineScreenCanvas) OfflineScreenCanvas->enabled = true;
-        if (offlineScreenUIMechanics) {
-            offlineScreenUIMechanics->UpdateCookieOffline();
-            offlineScreenUIMechanics->UpdateMoneyOffline();
-        }
-    }
+    if (!record.IsNewUser) ToggleOfflineCanvas();
     record.IsNewUser = false;
+}
+
+void OfflineScreenUI::ToggleOfflineCanvas() {
+    if (MenuSounds) MenuSounds->Play();
+    if (OfflineScreenCanvas) OfflineScreenCanvas->enabled = true;
+    if (offlineScreenUIMechanics) {
+        offlineScreenUIMechanics->UpdateCookieOffline();
+        offlineScreenUIMechanics->UpdateMoneyOffline();
+    }
 }
 
 void OfflineScreenUI::CloseOfflineCanvas() {

@@ -44,7 +44,7 @@ void CancelWake() {
 
 void WakeAtNextAnimationFrame() {
     Loop& l = loop();
-    if (l.animationFrame) return;
+    if (l.animationFrame || l.hidden) return;
     CancelWake();
     l.animationFrame = emscripten_request_animation_frame(&OnAnimationFrame, nullptr);
 }
@@ -68,10 +68,12 @@ void SyncIfSaved() {
 void Schedule(FrameSource::Wake wake) {
     Loop& l = loop();
     CancelWake();
+    // A hidden page runs nothing: its input and its routines wait for its return.
+    if (l.hidden) return;
     // Input that came in during the frame is taken at once.
     if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return WakeAtNextAnimationFrame();
     if (!std::isfinite(wake.due)) return;
-    const bool draws = wake.draws && !l.hidden;
+    const bool draws = wake.draws;
     double delay = wake.due - l.source->Now();
     if (draws && delay <= AnimationFrameSeconds) return WakeAtNextAnimationFrame();
     l.timerDraws = draws;
@@ -101,7 +103,7 @@ EM_BOOL OnAnimationFrame(double, void*) {
 void OnTimer(void*) {
     Loop& l = loop();
     l.timer = 0;
-    if (l.timerDraws && !l.hidden) return WakeAtNextAnimationFrame();
+    if (l.timerDraws) return WakeAtNextAnimationFrame();
     RunFrame();
 }
 
@@ -114,15 +116,22 @@ int SDLCALL OnEvent(void*, SDL_Event*) {
 void SetHidden(bool hidden) {
     Loop& l = loop();
     if (hidden == l.hidden) return;
+    if (!hidden) {
+        l.hidden = false;
+        l.source->SetHidden(false);
+        return RunFrame();
+    }
     // Taps still on their way count before the game goes to the background, which
     // lets go of every finger.
-    if (hidden) l.source->Step();
-    l.hidden = hidden;
-    l.source->SetHidden(hidden);
+    l.source->Step();
+    l.hidden = true;
+    l.source->SetHidden(true);
     // Hidden, the page may be frozen or closed at any moment after this returns: the
-    // frame that saves runs now and its file goes to storage at once.
+    // frame that saves runs now and its file goes to storage at once. From then on
+    // nothing runs and the game's time is held until the page is shown again.
     RunFrame();
-    if (hidden) SyncStorage();
+    SyncStorage();
+    l.source->Hold();
 }
 
 EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* event, void*) {
