@@ -2,7 +2,7 @@
 // The offline-gains dialog: once per start it credits what the producers and mixers made
 // while the game was closed, and shows the period and the two amounts. A new game's
 // first start credits and shows nothing. A game that the browser held in the background
-// (a hidden page runs nothing) is credited and shown the same way when it returns.
+// (a hidden page runs nothing) is credited the same way when it returns.
 
 #include "engine/audio.hpp"
 #include "engine/widgets.hpp"
@@ -22,8 +22,13 @@ public:
     // rates stored in the record.
     void ToggleOfflineCanvasFirstTime();
     // Credits the time away since the last save and opens the dialog on it, with its sound:
-    // at the start of a game played before, and when a game held in the background returns.
+    // at the start of a game played before, and when a game held in the background returns
+    // after a while.
     void ToggleOfflineCanvas();
+    // A game held in the background has returned: the time away since the save on the way
+    // there is credited as at a start. The dialog opens on it only for a minute or more
+    // away, so that a glance at another app brings up no dialog. Answers whether it opened.
+    bool CreditReturnFromHold();
     // The dialog's close button.
     void CloseOfflineCanvas();
 

@@ -164,10 +164,7 @@ void ApplicationStart::OnApplicationHeld(double seconds) {
     const int away = PlayerProperties::GetOfflineTimeInSeconds();
     engine::Log::Info("Back after " + std::to_string(std::lround(seconds)) + " s held in the background: " +
                       std::to_string(away) + " s away to pay.");
-    // Back within the second of that save, or to a clock set back before it: nothing to
-    // pay, and no dialog to open.
-    if (away <= 0) return;
-    if (offlineScreenUI) offlineScreenUI->ToggleOfflineCanvas();
+    if (!offlineScreenUI || !offlineScreenUI->CreditReturnFromHold()) return;
     if (auto* offers = scene().FindObjectOfType<AdManager>()) offers->OfferOfflineDouble();
 }
 

@@ -1,7 +1,7 @@
 // A game that the browser held in the background (a hidden page runs nothing: no timer, no
 // frame) and then shows again: the time away is paid as at a start, once, with the
-// offline dialog and its double, and the routines go on at their cadence. A desktop's
-// background, in which the game runs on, pays nothing extra.
+// offline dialog and its double after a minute or more away, and the routines go on at
+// their cadence. A desktop's background, in which the game runs on, pays nothing extra.
 
 #include <gtest/gtest.h>
 
@@ -112,6 +112,28 @@ TEST_F(HeldBackgroundTest, HiddenAgainWhileTheDialogIsUpOnlyTheNewTimeAwayIsPaid
     Tap("CollectButton");
     Run(0.5);
     EXPECT_FALSE(Shown("OfflineCanvas"));
+}
+
+// A glance at another app brings up no dialog: the time away is paid into the totals, and
+// a dialog already up keeps the credit it shows, and its double.
+TEST_F(HeldBackgroundTest, UnderAMinuteAwayIsPaidWithoutTheDialog) {
+    SaveData& record = SaveData::current();
+    const double cookies = record.CookieCount;
+    HideFor(30);
+    EXPECT_DOUBLE_EQ(record.CookieCount, cookies + 1.5 * rate * 30);
+    EXPECT_FALSE(Shown("OfflineCanvas"));
+    EXPECT_EQ(DialogSounds(), 0);
+    EXPECT_EQ(record.LastOfflineCookie, 0);
+    EXPECT_EQ(record.LastSavedTime, NowOnTheGameClock());
+
+    HideFor(600);
+    const double shown = record.LastOfflineCookie;
+    HideFor(59);
+    EXPECT_EQ(TextOf("OfflineTimeText"), "You were offline for 600 seconds and gained : ");
+    EXPECT_EQ(record.LastOfflineCookie, shown);
+    EXPECT_EQ(DialogSounds(), 1);
+    Tap("OfflineDoubleButton");
+    EXPECT_DOUBLE_EQ(record.CookieCount, cookies + 1.5 * rate * (30 + 600 + 59) + shown / 2);
 }
 
 struct UnpaidReturn {
