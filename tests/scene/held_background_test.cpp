@@ -182,13 +182,7 @@ TEST_F(HeldBackgroundTest, HiddenDuringStartUpTheStartsCreditPaysTheWholeTimeAwa
     saved.CookiePerSecond = 100;
     saved.LastSavedTime = NowOnTheGameClock() - 3600;
     ASSERT_TRUE(SerializationManager::Save("Save", saved));
-    scene.reset();
-    engine::ResetProcessState();
-    engine::DataFolder::Set(dataFolder.path());
-    engine::Time::UseWallClock(wall);
-    scene = std::make_unique<engine::Scene>(clock);
-    BuildScene(*scene);
-    scene->Begin();
+    BeginAfresh();
     ASSERT_FALSE(ApplicationStart::isApplicationStarted);
     HideFor(600);
     EXPECT_FALSE(Shown("OfflineCanvas")) << "the start-up has not credited yet";

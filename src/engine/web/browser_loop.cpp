@@ -142,6 +142,7 @@ EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* event, void*) {
 }  // namespace
 
 extern "C" EMSCRIPTEN_KEEPALIVE void bakehouse_page_hidden() { SetHidden(true); }
+extern "C" EMSCRIPTEN_KEEPALIVE void bakehouse_page_shown() { SetHidden(false); }
 // For the page's measurements: the frames drawn so far.
 extern "C" EMSCRIPTEN_KEEPALIVE long bakehouse_frames_drawn() { return loop().source->framesDrawn(); }
 
@@ -153,6 +154,13 @@ void RunFromBrowser(FrameSource& source, std::filesystem::path savedFile) {
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, &OnVisibility);
     // A page going away may skip its visibility change; it always sends pagehide.
     EM_ASM({ addEventListener("pagehide", function() { Module._bakehouse_page_hidden(); }); });
+    // A page kept by the browser after pagehide and shown again may come back already
+    // visible, with no visibility change to say so.
+    EM_ASM({
+        addEventListener("pageshow", function() {
+            if (!document.hidden) Module._bakehouse_page_shown();
+        });
+    });
     // A page opened behind another starts hidden, with no animation frames until shown.
     EmscriptenVisibilityChangeEvent visibility{};
     if (emscripten_get_visibility_status(&visibility) == EMSCRIPTEN_RESULT_SUCCESS && visibility.hidden)
