@@ -257,3 +257,55 @@ test("a second visit starts with no network", async () => {
   await offline.screenshot({ path: join(process.env.BAKEHOUSE_SCREENSHOTS, "web-phone.png") });
   await offline.close();
 });
+
+// Ahead of the page's own clocks by `seconds`, as if that much time had passed: the game
+// reads both its calendar (Date.now) and its monotonic clock (performance.now) from them.
+async function moveClocksAhead(page, seconds) {
+  await page.evaluate((milliseconds) => {
+    const dateNow = Date.now.bind(Date), performanceNow = performance.now.bind(performance);
+    Date.now = () => dateNow() + milliseconds;
+    performance.now = () => performanceNow() + milliseconds;
+  }, seconds * 1000);
+}
+
+// Last, on a page of its own: its clocks stay ten minutes ahead of the others'.
+test("a page hidden for ten minutes of emulated time is paid for them when shown again", async () => {
+  const page = await openPage();
+  await visit(page);
+  await page.goBack();  // the start's own offline dialog
+  await waitForPanel(page, false);
+  const tapsBefore = (await storedSave(page)).taps;
+  await tap(page, Cookie, 30);  // dough for the baker
+  await setHidden(page, true);
+  const hiddenAt = Date.now();
+  const hidden = await waitForStoredSave(page, (save) => save.taps >= tapsBefore + 30, "held the taps of the hidden page");
+  assert.ok(hidden.cookiesPerSecond > 0, `the baker bakes: ${JSON.stringify(hidden)}`);
+  // Ten minutes go by while the page is hidden. (Not frozen meanwhile: headless Chromium
+  // sends a page it froze and thawed its timers again but no animation frame.)
+  await moveClocksAhead(page, 600);
+  page.lines.length = 0;
+  await setHidden(page, false);
+  const realSeconds = (Date.now() - hiddenAt) / 1000;
+
+  await waitForLine(page, "held in the background");
+  const [, held, away] = /Back after (\d+) s held in the background: (\d+) s away to pay/
+    .exec(page.lines.find((line) => line.includes("held in the background"))).map(Number);
+  assert.ok(held >= 600 && held <= 601 + realSeconds, `held ${held} s`);
+  assert.ok(away >= 600 && away <= 601 + realSeconds, `${away} s away paid, for ${600 + realSeconds} s`);
+  await waitForPanel(page, true);  // the offline dialog
+  // The next autosave brings the credit to storage: 1.5 times what the baker makes in the
+  // time away, once.
+  const back = await waitForStoredSave(page, (save) => save.lastSaved >= hidden.lastSaved + 600, "held the return");
+  const credit = 2 * (hidden.cookiesPerSecond * away) * 0.75;
+  assert.equal(back.lastOfflineCookie, credit);
+  assert.ok(back.cookies - hidden.cookies >= credit && back.cookies - hidden.cookies < 2 * credit, JSON.stringify(back));
+
+  // Shown again with no hide between: nothing more is paid.
+  await setHidden(page, false);
+  const later = await waitForStoredSave(page, (save) => save.lastSaved > back.lastSaved, "was saved again");
+  assert.equal(page.lines.filter((line) => line.includes("held in the background")).length, 1);
+  assert.equal(later.lastOfflineCookie, credit);
+  assert.ok(later.cookies - back.cookies < credit, JSON.stringify(later));
+  assert.deepEqual(page.problems, []);
+  await page.close();
+});

@@ -32,7 +32,9 @@ int main(int argc, char* argv[]) {
     if (save.statisticElements)
         for (const auto& statistic : *save.statisticElements)
             if (statistic && statistic->Id == 0) taps = statistic->StatisticProgress;
-    std::printf("{\"cookies\": %.17g, \"taps\": %.17g, \"spent\": %.17g, \"shopLevels\": %.17g, \"lastSaved\": %d}\n",
-                save.CookieCount, taps, save.CookieSpent, shopLevels, save.LastSavedTime);
+    std::printf("{\"cookies\": %.17g, \"taps\": %.17g, \"spent\": %.17g, \"shopLevels\": %.17g, \"lastSaved\": %d, "
+                "\"cookiesPerSecond\": %.17g, \"lastOfflineCookie\": %.17g}\n",
+                save.CookieCount, taps, save.CookieSpent, shopLevels, save.LastSavedTime, save.CookiePerSecond,
+                save.LastOfflineCookie);
     return 0;
 }
