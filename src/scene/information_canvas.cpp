@@ -28,6 +28,10 @@ struct Section {
 };
 
 constexpr Section Sections[] = {
+    {"MoveHelp", "Moving to another device",
+     "Export save on the Settings page copies your bakery to the clipboard as a line of text and keeps it as a "
+     "file (in a browser, a download). On the other device, Import save reads it from the clipboard, or from "
+     "that file dropped on the window or picked, and Confirm import plays it there."},
     {"HowToPlay", "How to play",
      "Tap the big cookie: every tap bakes cookies and dough and earns experience, and now and then a crit, "
      "a lucky tap, pays several times over. Spend what you bake in the shop, and your bakery keeps baking while you "
@@ -95,7 +99,7 @@ engine::Canvas& BuildInformationCanvas(engine::Scene& scene, std::function<void(
                  "dough.",
                  -DIALOG_HEADER_HEIGHT - 12, 66, 18);
     AddParagraph(window, "SignInHelp",
-                 "Sign in to keep a copy of your bakery in the cloud and play on from another device.",
+                 "Sign in to keep a copy in the cloud. Export and Import in Settings move a game to another device.",
                  -DIALOG_HEADER_HEIGHT - 82, 44, 16);
     AddWideButton(window, "OpenSignInButton", "Sign in or out", {-118, -DIALOG_HEADER_HEIGHT - 162}, 220,
                   std::move(onSignIn), palette::Dough);
