@@ -175,6 +175,7 @@ void SettingsScreenUIMechanics::OnClick_KeptGames() {
 void SettingsScreenUIMechanics::Offer(SaveReading reading, const std::string& what) {
     if (!reading.record) return Show(reading.problem);
     waiting_ = std::move(reading.record);
+    engine::Log::Info("An import waits for its confirmation: " + Summary(*waiting_) + ".");
     Show(what + " holds " + Summary(*waiting_) + ". Press Confirm import to play it.");
 }
 
