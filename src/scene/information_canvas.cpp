@@ -17,7 +17,7 @@ constexpr int TitleSize = 19;
 constexpr int BodySize = 16;
 constexpr float TitleHeight = 30;
 // A generous line of DejaVu Sans at BodySize: its width per character and its height.
-constexpr float CharacterWidth = 0.55f * BodySize;
+constexpr float CharacterWidth = 0.58f * BodySize;
 constexpr float LineHeight = 1.2f * BodySize;
 
 // The page is a list of sections read top to bottom; each adds its own row.
@@ -28,10 +28,6 @@ struct Section {
 };
 
 constexpr Section Sections[] = {
-    {"MoveHelp", "Moving to another device",
-     "Export save on the Settings page copies your bakery to the clipboard as a line of text and keeps it as a "
-     "file (in a browser, a download). On the other device, Import save reads it from the clipboard, or from "
-     "that file dropped on the window or picked, and Confirm import plays it there."},
     {"HowToPlay", "How to play",
      "Tap the big cookie: every tap bakes cookies and dough and earns experience, and now and then a crit, "
      "a lucky tap, pays several times over. Spend what you bake in the shop, and your bakery keeps baking while you "
@@ -53,6 +49,10 @@ constexpr Section Sections[] = {
      "When the x2 pill beside the cookie is ready, tap it for fifteen minutes of double production, dough, "
      "taps or experience, drawn at random. Back from a break, you find half of what the bakery would have "
      "made while you were away, and you may double it once."},
+    {"MoveHelp", "Moving to another device",
+     "Export save on the Settings page copies your bakery to the clipboard as a line of text and keeps it as a "
+     "file (in a browser, a download). On the other device, Import save reads it from the clipboard, or from "
+     "that file dropped on the window or picked, and Confirm import plays it there."},
     {"CloudFolderHelp", "Playing on several computers",
      "Point --cloud-dir, or the cloud folder in the game's data folder, at a folder that a sync tool such "
      "as Syncthing shares between them. When the sync tool keeps two copies after a clash, the game plays "

@@ -109,6 +109,21 @@ async function storedSave(page) {
   return JSON.parse(execFileSync(process.env.BAKEHOUSE_SAVE_SUMMARY, [file], { encoding: "utf8" }));
 }
 
+// Every path the browser's storage holds of the data folder.
+function storedPaths(page) {
+  return page.evaluate(() => new Promise((resolve, reject) => {
+    const open = indexedDB.open("/data");
+    open.onerror = () => reject(open.error);
+    open.onsuccess = () => {
+      const db = open.result;
+      if (!db.objectStoreNames.contains("FILE_DATA")) return resolve([]);
+      const keys = db.transaction("FILE_DATA").objectStore("FILE_DATA").getAllKeys();
+      keys.onerror = () => reject(keys.error);
+      keys.onsuccess = () => { db.close(); resolve(keys.result.map(String)); };
+    };
+  }));
+}
+
 async function waitForStoredSave(page, holds, what) {
   const start = Date.now();
   for (;;) {
@@ -276,6 +291,13 @@ test("an exported text imports into the desktop game", async () => {
   // The export saved first: the stored game is the exported one (its cookies grow on).
   await waitForStoredSave(first, (save) => save.lastSaved >= game.lastSaved && save.taps === game.taps &&
                                            save.shopLevels === game.shopLevels, "was saved for the export");
+
+  // The export is kept in the data folder too, and the sign-in's cloud copy lives there,
+  // in the same storage as the save.
+  await waitFor("the export and the cloud copy never reached the browser's storage", async () => {
+    const paths = await storedPaths(first);
+    return paths.includes(`/data/exports/${name}`) && paths.some((path) => path.startsWith("/data/cloud/"));
+  });
 
   const desktop = JSON.parse(execFileSync(process.env.BAKEHOUSE_IMPORT_TEXT, [join(work, "desktop"), file],
                                           { encoding: "utf8", stdio: ["ignore", "pipe", "pipe"] }));
