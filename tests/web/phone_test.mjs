@@ -328,7 +328,7 @@ async function playOnThenImport(page, bringIn) {
   await settle(page);
 }
 
-test("the page imports a save text from the clipboard, from a paste and from a picked file", async () => {
+test("the page imports a save text from the clipboard, from Ctrl+V and from a picked file", async () => {
   // From the clipboard: the press asks the browser, which answers a frame or more later.
   await closeSettings(first);
   await playOnThenImport(first, async () => {
@@ -337,13 +337,14 @@ test("the page imports a save text from the clipboard, from a paste and from a p
     await tap(first, ImportButton);
   });
   await first.screenshot({ path: join(process.env.BAKEHOUSE_SCREENSHOTS, "web-phone-import.png") });
-  // A paste on the page, as Ctrl+V makes it, opens the settings page with the text.
+  // Ctrl+V on the page pastes the text, which opens the settings page with it.
   await closeSettings(first);
-  await playOnThenImport(first, () => first.evaluate((text) => {
-    const data = new DataTransfer();
-    data.setData("text/plain", text);
-    document.dispatchEvent(new ClipboardEvent("paste", { clipboardData: data, bubbles: true }));
-  }, exported.text));
+  await playOnThenImport(first, async () => {
+    await first.evaluate((text) => navigator.clipboard.writeText(text), exported.text);
+    await first.keyboard.down("Control");
+    await first.keyboard.press("KeyV", { commands: ["paste"] });
+    await first.keyboard.up("Control");
+  });
   await closeSettings(first, 1);
   // With no save on the clipboard, the press opens a file picker for the exported file.
   await playOnThenImport(first, async () => {

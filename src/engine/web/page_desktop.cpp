@@ -54,6 +54,11 @@ EM_JS(void, InstallPageListeners, (const char* folder), {
         }
         Module._bakehouse_page_answered(kind, question, file);
     };
+    // SDL takes every key for the game and keeps the browser from acting on it; Ctrl+V
+    // (Cmd+V) is left to the browser, whose paste then comes to the listener below.
+    addEventListener("keydown", function(event) {
+        if ((event.ctrlKey || event.metaKey) && (event.key === "v" || event.key === "V")) event.stopImmediatePropagation();
+    }, true);
     document.addEventListener("paste", function(event) {
         var text = event.clipboardData ? event.clipboardData.getData("text/plain") : "";
         if (!text) return;
