@@ -278,8 +278,10 @@ test("an exported text imports into the desktop game", async () => {
   await first.bringToFront();
   await openSettings(first);
   await tap(first, ExportButton);
-  const name = await Promise.race([downloaded, new Promise((resolve, reject) =>
-    setTimeout(() => reject(new Error("the export was not downloaded")), Bound))]);
+  let timer;
+  const name = await Promise.race([downloaded, new Promise((resolve, reject) => {
+    timer = setTimeout(() => reject(new Error("the export was not downloaded")), Bound);
+  })]).finally(() => clearTimeout(timer));
   assert.match(name, /^bakehouse-\d{8}-\d{6}\.txt$/);
   assert.deepEqual(readdirSync(downloads), [name]);
   const file = join(downloads, name);
@@ -312,8 +314,8 @@ test("an exported text imports into the desktop game", async () => {
   assert.deepEqual(first.problems, []);
 });
 
-// The page plays on past the export, then takes it back each way; the stored game is the
-// exported one again (its taps, its shop), and the confirmation saved it at once.
+// The page plays on past the export, then takes it back each way: the stored game is the
+// exported one again (its taps, its shop).
 async function playOnThenImport(page, bringIn) {
   const before = (await storedSave(page)).taps;
   await tap(page, Cookie, 3);
