@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <string>
@@ -43,6 +44,11 @@ using SavedGameHandle = std::shared_ptr<const SavedGame>;
 // What a commit changes besides the bytes.
 struct SavedGameUpdate {
     std::string description;
+    // The fingerprint (KeptGames::Fingerprint) of the saved game's bytes the commit was
+    // decided over, none or empty ones for a game never committed. Another device may
+    // commit in between; a client that can tell refuses the commit then, and the next
+    // save reads the saved game again. Nothing: commit whatever is there.
+    std::optional<std::uint64_t> replaces;
 };
 
 class GameServicesClient {

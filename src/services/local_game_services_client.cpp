@@ -76,6 +76,14 @@ void RemoveStaleTemporariesOf(const fs::path& cloud) {
                           " temporary files of cloud saves that never finished.");
 }
 
+// Whether the saved game at `path` still holds the bytes of `fingerprint` (none: empty).
+bool StillHolds(const fs::path& path, std::uint64_t fingerprint) {
+    const FileContent stored = ReadWholeFile(path, SerializationManager::kLargestSaveBytes);
+    if (stored.outcome == FileContent::Outcome::Failed || stored.outcome == FileContent::Outcome::Refused)
+        return false;
+    return KeptGames::Fingerprint(stored.bytes) == fingerprint;
+}
+
 }  // namespace
 
 LocalGameServicesClient::LocalGameServicesClient(fs::path cloudFolder)
@@ -182,15 +190,24 @@ void LocalGameServicesClient::CommitUpdate(const SavedGameHandle& game, const Sa
         const fs::path folder = CloudFolder();
         struct Commit {
             std::vector<std::uint8_t> description, bytes;
+            std::optional<std::uint64_t> replaces;
             std::vector<fs::path> paths;
             std::string error;
         };
-        auto commit = std::make_shared<Commit>(Commit{TextBytes(update.description), std::move(bytes), {}, {}});
+        auto commit =
+            std::make_shared<Commit>(Commit{TextBytes(update.description), std::move(bytes), update.replaces, {}, {}});
         // The description first: whoever reads the new save finds its description too.
         commit->paths = {folder / (game->name + std::string(kDescriptionExtension)),
                          folder / (game->name + std::string(kSavedGameExtension))};
         SaveWriter::Queue({"cloud:" + commit->paths.back().string(),
                            [commit] {
+                               // Looked at again just before the write: another computer's
+                               // commit since the read is never written over.
+                               if (commit->replaces && !StillHolds(commit->paths[1], *commit->replaces)) {
+                                   commit->error = "another device committed since it was read; it is read again "
+                                                   "at the next save";
+                                   return false;
+                               }
                                const FileReplacement files[] = {{commit->paths[0], commit->description},
                                                                 {commit->paths[1], commit->bytes}};
                                const bool flush = SaveWriter::FlushDue();

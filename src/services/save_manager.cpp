@@ -107,13 +107,22 @@ void SaveManager::CommitOver(const SavedGameHandle& game, const std::vector<std:
     }
     std::vector<std::uint8_t> payload = SerializeState();
     const std::uint64_t written = Fingerprint(payload);
-    const SavedGameUpdate update{"Last save : " + DateTime::Now().ToString()};
+    const SavedGameUpdate update{"Last save : " + DateTime::Now().ToString(), Fingerprint(stored)};
     GameServices::Client().CommitUpdate(game, update, std::move(payload),
                                         [self = engine::Ref<SaveManager>(this), written](RequestStatus committed,
                                                                                          SavedGameHandle) {
                                             if (committed == RequestStatus::Success) knownCloudCopy = written;
-                                            if (self) self->SaveCallback(committed);
+                                            if (self) self->CommitEnded(committed);
                                         });
+}
+
+void SaveManager::CommitEnded(RequestStatus status) {
+    // A commit refused because another device committed since the read (or one whose write
+    // failed) is decided once more at once, over what is there now: two computers saving on
+    // the same beat would otherwise refuse each other's commits beat after beat.
+    if (status != RequestStatus::Success && !std::exchange(recommitting_, true)) return SaveToCloud();
+    recommitting_ = false;
+    SaveCallback(status);
 }
 
 void SaveManager::SaveCallback(RequestStatus status) {

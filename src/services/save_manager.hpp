@@ -56,12 +56,14 @@ private:
     void OpenCloudSaveThen(OpenResponse response, ErrorCallback errorCallback);
     void OnSaveResponse(RequestStatus status, const SavedGameHandle& game);
     void CommitOver(const SavedGameHandle& game, const std::vector<std::uint8_t>& stored);
+    void CommitEnded(RequestStatus status);
     void SaveCallback(RequestStatus status);
     void OnLoadResponse(RequestStatus status, const SavedGameHandle& game);
     void LoadCallback(RequestStatus status, const std::vector<std::uint8_t>& data);
     void LoadEnded(RequestStatus status);
 
     std::function<void()> loadDone_;
+    bool recommitting_ = false;
 };
 
 }  // namespace bakehouse

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <fstream>
 
+#include "state/durable_file.hpp"
 #include "state/kept_games.hpp"
 #include "state/save_codec.hpp"
 #include "support/scene_fixture.hpp"
@@ -63,9 +64,9 @@ protected:
         return answer.value_or(std::pair{RequestStatus::InternalError, std::vector<std::uint8_t>{}});
     }
     RequestStatus Commit(LocalGameServicesClient& client, const SavedGameHandle& game, const std::string& description,
-                         std::vector<std::uint8_t> bytes) {
+                         std::vector<std::uint8_t> bytes, std::optional<std::uint64_t> replaces = {}) {
         std::optional<RequestStatus> answer;
-        client.CommitUpdate(game, {description}, std::move(bytes),
+        client.CommitUpdate(game, {description, replaces}, std::move(bytes),
                             [&](RequestStatus status, SavedGameHandle) { answer = status; });
         EXPECT_FALSE(answer);
         Step(0);  // its write ends on the save writer's thread, and the answer comes at the next frame
@@ -95,6 +96,27 @@ TEST_F(LocalClientTest, SavedGamesAreFilesWithTheirDescriptionBeside) {
     std::tie(opened, game) = Open(client, "Dunkary");
     EXPECT_EQ(game->description, "Last save : 12/23/2026 3:04:05 PM");
     EXPECT_EQ(Read(client, game).second, (std::vector<std::uint8_t>{1, 2, 3}));
+}
+
+// Two computers on one synced folder: a commit decided over what it read never writes over
+// what the other committed in the meantime.
+TEST_F(LocalClientTest, ACommitOverBytesAnotherDeviceReplacedSinceIsRefused) {
+    LocalGameServicesClient client(cloudFolder.path() / "sync");
+    client.Activate(SavedGamesOn());
+    ASSERT_TRUE(SignIn(client, SignInKind::Automatic));
+    const auto [opened, game] = Open(client, "Dunkary");
+    ASSERT_EQ(opened, RequestStatus::Success);
+    const fs::path copy = cloudFolder.path() / "sync" / "Dunkary.save";
+    const std::vector<std::uint8_t> ours{1, 2, 3}, theirs{4, 5, 6};
+
+    // Never committed: decided over no bytes.
+    ASSERT_EQ(Commit(client, game, "first", ours, KeptGames::Fingerprint({})), RequestStatus::Success);
+    ASSERT_TRUE(ReplaceFileDurably(copy, theirs));
+    EXPECT_EQ(Commit(client, game, "over ours", {7, 8, 9}, KeptGames::Fingerprint(ours)), RequestStatus::InternalError);
+    EXPECT_EQ(Content(copy), std::string("\4\5\6")) << "the other device's commit stays";
+    EXPECT_EQ(Content(cloudFolder.path() / "sync" / "Dunkary.description"), "first");
+    EXPECT_EQ(Commit(client, game, "over theirs", {7, 8, 9}, KeptGames::Fingerprint(theirs)), RequestStatus::Success);
+    EXPECT_EQ(Content(copy), std::string("\7\10\11"));
 }
 
 TEST_F(LocalClientTest, TheDefaultCloudFolderLiesBesideTheSaves) {

@@ -137,7 +137,7 @@ protected:
     // Commits to the cloud copy and waits for the write and its answer.
     RequestStatus Commit(int number) {
         std::optional<RequestStatus> answer;
-        client.CommitUpdate(game, {"save " + std::to_string(number)}, EncodeSaveData(*testing::PlayedRecord(number)),
+        client.CommitUpdate(game, {"save " + std::to_string(number), {}}, EncodeSaveData(*testing::PlayedRecord(number)),
                             [&](RequestStatus status, SavedGameHandle) { answer = status; });
         EXPECT_TRUE(SaveWriter::Finish(60));
         return answer.value_or(RequestStatus::InternalError);
@@ -172,7 +172,7 @@ TEST_F(FlushOrderTest, TheCloudCopysTwoFilesAreFlushedRenamedAndTheirFolderFlush
     // Within the minute, the copy is renamed without waiting on the disk, and made last
     // once the game leaves: by the next commit, or when the process waits for its writes.
     CallTrace later;
-    client.CommitUpdate(game, {"save 2"}, EncodeSaveData(*testing::PlayedRecord(2)), nullptr);
+    client.CommitUpdate(game, {"save 2", {}}, EncodeSaveData(*testing::PlayedRecord(2)), nullptr);
     ASSERT_TRUE(SaveWriter::WaitUntilWritten(60));
     EXPECT_NE(OrderFault(later.calls(), CloudFile(kSavedGameExtension)), std::nullopt);
     ASSERT_TRUE(SaveWriter::Finish(60));
