@@ -77,7 +77,9 @@ void HideAndDestroy(engine::Scene& scene, engine::GameObject& object) {
 
 }  // namespace
 
-void GameScreenUIMechanics::Start() { StartCoroutine(UpdateCookieAndCPSAndMPS()); }
+void GameScreenUIMechanics::Start() { production_ = StartCoroutine(UpdateCookieAndCPSAndMPS()); }
+
+void GameScreenUIMechanics::OnApplicationQuit() { StopCoroutine(production_); }
 
 void GameScreenUIMechanics::MakeCookieOnClick() {
     if (ButtonChime) ButtonChime->Play();

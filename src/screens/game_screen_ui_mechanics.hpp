@@ -16,8 +16,11 @@ public:
     engine::Ref<engine::AudioSource> ButtonChime;  // played on every tap
     engine::Ref<engine::Camera> camera;            // turns the tap position into a scene position
 
-    // Starts the production routine, which runs for the life of the scene.
+    // Starts the production routine, which runs until the game quits.
     void Start() override;
+    // The quit's save is the game's last: no pass bakes after it, so the cloud copy, made
+    // a frame or two later, holds the same game as the local file.
+    void OnApplicationQuit() override;
 
     // One tap: bakes cookies and dough from the level, upgrades 0 and 1 and the prestige
     // multiplier, earns experience, counts statistics and objectives, animates.
@@ -38,6 +41,8 @@ private:
                                        engine::Ref<engine::GameObject> makeCookieButtonImage);
     engine::Routine AnimateTheStar(double level);
     engine::Routine SpinTheStar(engine::Ref<engine::GameObject> StarLevelUpImage);
+
+    engine::RoutineId production_ = 0;
 };
 
 }  // namespace bakehouse

@@ -13,6 +13,7 @@
 #include "state/durable_file.hpp"
 #include "state/kept_games.hpp"
 #include "state/save_codec.hpp"
+#include "state/save_writer.hpp"
 #include "state/serialization_manager.hpp"
 #include "support/fake_game_services_client.hpp"
 #include "support/game_services_scene.hpp"
@@ -154,6 +155,26 @@ TEST_F(CloudSaveGameTest, ASignInDuringPlayKeepsTheLongerGameInPlayAndThenCommit
     const auto kept = KeptGames::List(client->KeptGamesFolder());
     ASSERT_EQ(kept.size(), 1u);
     EXPECT_EQ(testing::ReadSave(kept.front())->NumberOfShare, 2);
+}
+
+// The quit's save is the last of the game: its cloud copy, committed once the saved game
+// has opened and been read a frame or two later, holds the same game as the local file.
+TEST_F(CloudSaveGameTest, WhatTheQuitSavesLocallyIsWhatItCommitsToTheCloud) {
+    WriteLocalSave(1, 900);
+    StartGame();
+    SaveData& record = SaveData::current();
+    (*record.shopElements)[0]->Level = 1;  // a baker with dough for hours
+    record.CookieDoughCount = 1e9;
+    Run(1.05);
+    const int commits = client->Count(RequestKind::Commit);
+    scene->Quit();
+    Run(1);
+    ASSERT_TRUE(SaveWriter::WaitUntilWritten(60));
+    ASSERT_GT(client->Count(RequestKind::Commit), commits) << "the quit commits";
+    const auto local = SerializationManager::Load("Save");
+    ASSERT_NE(local, nullptr);
+    EXPECT_EQ(CloudRecord()->playTimeLocal, local->playTimeLocal);
+    EXPECT_EQ(CloudRecord()->CookieCount, local->CookieCount);
 }
 
 TEST_F(CloudSaveGameTest, CatalogueEntriesSharedByADamagedSaveAreMergedAsCopies) {
