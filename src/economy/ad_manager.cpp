@@ -104,12 +104,19 @@ engine::Routine AdManager::WaitForApplicationLoad() {
 engine::Routine AdManager::RefreshOffers() {
     for (;;) {
         if (SaveData::current().PowerUp == NoBonus && gameScreenUI) gameScreenUI->ShowAdBonusCanvas();
-        if (!isOfflineDoubleTaken_) {
-            if (OfflineDoubleButton) OfflineDoubleButton->interactable = true;
-            if (OfflineDoubleText) OfflineDoubleText->text = OfflineDoubleLabel;
-        }
+        if (!isOfflineDoubleTaken_) ShowOfflineDoubleOffered();
         co_await engine::Wait{5};
     }
+}
+
+void AdManager::OfferOfflineDouble() {
+    isOfflineDoubleTaken_ = false;
+    ShowOfflineDoubleOffered();
+}
+
+void AdManager::ShowOfflineDoubleOffered() {
+    if (OfflineDoubleButton) OfflineDoubleButton->interactable = true;
+    if (OfflineDoubleText) OfflineDoubleText->text = OfflineDoubleLabel;
 }
 
 void AdManager::ShowOfflineDoubleTaken() {

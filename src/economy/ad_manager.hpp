@@ -2,7 +2,7 @@
 // The two free offers. The timed x2 bonus: while none runs the main screen offers it, and
 // a press draws one of four kinds that runs for 15 minutes of wall-clock time, kept in
 // the record so that it survives a restart. The offline double: the offline dialog's
-// "Double!" pays half of this start's offline credit once more, once.
+// "Double!" pays half of the latest offline credit once more, once.
 
 #include <string>
 #include <string_view>
@@ -40,10 +40,14 @@ public:
     // A record put in force during play (an import, the cloud's longer game): its bonus
     // counts down and shows as one read at start-up does, in place of the one before.
     void TakeBonusIntoPlay();
+    // A new offline credit in the same run (a game held in the background has returned):
+    // the double is offered again, for that credit.
+    void OfferOfflineDouble();
 
 private:
     // Every 5 s: the bonus offer while none runs, and the offline double while untaken.
     engine::Routine RefreshOffers();
+    void ShowOfflineDoubleOffered();
     void ShowOfflineDoubleTaken();
 
     bool isOfflineDoubleTaken_ = false;

@@ -12,19 +12,35 @@ namespace {
 constexpr int OfflineTimeText = 0;
 constexpr int OfflineGainedText = 1;
 constexpr int OfflineMoneyGainedText = 2;
+// The shortest return from a hold that opens the dialog.
+constexpr int DialogAfterSeconds = 60;
 }  // namespace
 
 void OfflineScreenUI::ToggleOfflineCanvasFirstTime() {
     SaveData& record = SaveData::current();
-    if (!record.IsNewUser) {
-        if (MenuSounds) MenuSounds->Play();
-        if (OfflineScreenCanvas) OfflineScreenCanvas->enabled = true;
-        if (offlineScreenUIMechanics) {
-            offlineScreenUIMechanics->UpdateCookieOffline();
-            offlineScreenUIMechanics->UpdateMoneyOffline();
-        }
-    }
+    if (!record.IsNewUser) ToggleOfflineCanvas();
     record.IsNewUser = false;
+}
+
+void OfflineScreenUI::ToggleOfflineCanvas() {
+    if (MenuSounds) MenuSounds->Play();
+    if (OfflineScreenCanvas) OfflineScreenCanvas->enabled = true;
+    if (offlineScreenUIMechanics) {
+        offlineScreenUIMechanics->UpdateCookieOffline();
+        offlineScreenUIMechanics->UpdateMoneyOffline();
+    }
+}
+
+bool OfflineScreenUI::CreditReturnFromHold() {
+    const int away = PlayerProperties::GetOfflineTimeInSeconds();
+    // Back within the second of that save, or to a clock set back before it: nothing is owed.
+    if (away <= 0) return false;
+    if (away >= DialogAfterSeconds) {
+        ToggleOfflineCanvas();
+        return true;
+    }
+    if (offlineScreenUIMechanics) offlineScreenUIMechanics->UpdateOfflineWithoutDialog();
+    return false;
 }
 
 void OfflineScreenUI::CloseOfflineCanvas() {

@@ -10,11 +10,15 @@ namespace {
 // Producers keep baking at the production factor 2, and the time away pays 75 % of it.
 constexpr double ProductionFactor = 2;
 constexpr double OfflineFactor = 0.75;
+
+// Years away at the largest rate credit the largest amount, not an infinity.
+double CookiesGained() { return Saturated(ProductionFactor * PlayerProperties::GetOfflineCookies() * OfflineFactor); }
+double DoughGained() { return Saturated(ProductionFactor * PlayerProperties::GetOfflineCookieDough() * OfflineFactor); }
+
 }  // namespace
 
 void OfflineScreenUIMechanics::UpdateCookieOffline() {
-    // Years away at the largest rate credit the largest amount, not an infinity.
-    const double gained = Saturated(ProductionFactor * PlayerProperties::GetOfflineCookies() * OfflineFactor);
+    const double gained = CookiesGained();
     const int period = PlayerProperties::GetOfflineTimeInSeconds();
     SaveData& record = SaveData::current();
     record.LastOfflineCookie = gained;
@@ -26,7 +30,7 @@ void OfflineScreenUIMechanics::UpdateCookieOffline() {
 }
 
 void OfflineScreenUIMechanics::UpdateMoneyOffline() {
-    const double gained = Saturated(ProductionFactor * PlayerProperties::GetOfflineCookieDough() * OfflineFactor);
+    const double gained = DoughGained();
     const int period = PlayerProperties::GetOfflineTimeInSeconds();
     SaveData& record = SaveData::current();
     record.LastOfflineCookieDough = gained;
@@ -37,6 +41,14 @@ void OfflineScreenUIMechanics::UpdateMoneyOffline() {
         offlineScreenUI->SetOfflineTimeText(period);
         offlineScreenUI->SetOfflineMoneyGained(gained);
     }
+}
+
+void OfflineScreenUIMechanics::UpdateOfflineWithoutDialog() {
+    const double cookies = CookiesGained(), dough = DoughGained();
+    SaveData& record = SaveData::current();
+    record.LastSavedTime = PlayerProperties::GetCurrentTimeInSeconds();
+    record.CookieCount = Saturated(record.CookieCount + cookies);
+    record.CookieDoughCount = Saturated(record.CookieDoughCount + dough);
 }
 
 }  // namespace bakehouse

@@ -15,6 +15,10 @@ public:
 
     void UpdateCookieOffline();
     void UpdateMoneyOffline();
+    // The same two credits, over the same period and stamped the same way, for a return
+    // too short for the dialog: the totals take them, and the dialog's amounts (and what
+    // its double pays) stay those of the credit it shows.
+    void UpdateOfflineWithoutDialog();
 };
 
 }  // namespace bakehouse

@@ -1,5 +1,6 @@
 #include "engine/clock.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 
@@ -29,6 +30,19 @@ std::shared_ptr<RandomSource>& randomSource() {
 }
 
 }  // namespace
+
+void HeldTime::Hold(double raw) {
+    if (!heldAt_) heldAt_ = raw;
+}
+
+double HeldTime::Release(double raw) {
+    if (!heldAt_) return 0;
+    // A raw clock never goes back; should it, nothing counts as held.
+    const double held = std::max(0.0, raw - *heldAt_);
+    left_ += held;
+    heldAt_.reset();
+    return held;
+}
 
 SteadyEngineClock::SteadyEngineClock()
     : origin_(std::chrono::steady_clock::now().time_since_epoch().count()) {}

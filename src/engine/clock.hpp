@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 namespace engine {
 
@@ -22,6 +23,23 @@ public:
 
 private:
     std::int64_t origin_;
+};
+
+// Seconds of another monotonic clock with the times it was held left out. A browser runs
+// nothing of a hidden page, so there the session's time is held while the page is hidden,
+// and the routines go on from where they were when it is shown: no burst, no lost pass.
+class HeldTime {
+public:
+    // This time at `raw` seconds of the clock it follows; while held, the moment it was held.
+    double At(double raw) const { return (heldAt_ ? *heldAt_ : raw) - left_; }
+    bool held() const { return heldAt_.has_value(); }
+    void Hold(double raw);
+    // Ends the hold and answers how long it lasted (0 when nothing was held).
+    double Release(double raw);
+
+private:
+    double left_ = 0;  // the seconds held so far
+    std::optional<double> heldAt_;
 };
 
 // The calendar clock: UTC now, and the device's time zone.

@@ -9,6 +9,7 @@ namespace {
 
 struct State {
     Clipboard clipboard;
+    Files files;
     std::optional<std::string> heldText;  // the in-memory clipboard
     const void* dropOwner = nullptr;
     DropListener dropListener;
@@ -22,6 +23,8 @@ State& state() {
     return desktop;
 }
 
+bool AnswersLater(const Clipboard& clipboard) { return clipboard.copyLater || clipboard.pasteLater; }
+
 }  // namespace
 
 void UseClipboard(Clipboard clipboard) { state().clipboard = std::move(clipboard); }
@@ -29,13 +32,40 @@ void UseClipboard(Clipboard clipboard) { state().clipboard = std::move(clipboard
 bool SetClipboardText(const std::string& text) {
     State& desktop = state();
     if (desktop.clipboard.setText) return desktop.clipboard.setText(text);
+    if (AnswersLater(desktop.clipboard)) return false;
     desktop.heldText = text;
     return true;
 }
 
 std::optional<std::string> ClipboardText() {
     State& desktop = state();
-    return desktop.clipboard.text ? desktop.clipboard.text() : desktop.heldText;
+    if (desktop.clipboard.text) return desktop.clipboard.text();
+    if (AnswersLater(desktop.clipboard)) return std::nullopt;
+    return desktop.heldText;
+}
+
+void CopyToClipboard(const std::string& text, CopyAnswer answer) {
+    const Clipboard& clipboard = state().clipboard;
+    if (clipboard.copyLater) return clipboard.copyLater(text, std::move(answer));
+    answer(SetClipboardText(text));
+}
+
+void PasteFromClipboard(PasteAnswer answer) {
+    const Clipboard& clipboard = state().clipboard;
+    if (clipboard.pasteLater) return clipboard.pasteLater(std::move(answer));
+    answer(ClipboardText());
+}
+
+void UseFiles(Files files) { state().files = std::move(files); }
+
+bool OfferFile(const std::filesystem::path& file) {
+    const Files& files = state().files;
+    return files.offer && files.offer(file);
+}
+
+bool PickFile(std::uintmax_t largest) {
+    const Files& files = state().files;
+    return files.pick && files.pick(largest);
 }
 
 void ListenForDrops(const void* owner, DropListener listener) {

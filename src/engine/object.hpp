@@ -113,6 +113,11 @@ public:
     // The application goes to the background (true) or comes back (false); on a phone
     // it may be ended without another word while in the background.
     virtual void OnApplicationPause(bool /*paused*/) {}
+    // Right after the return from a background in which nothing of the game ran for
+    // `seconds` (a browser's hidden page): the routines go on from where they were, and the
+    // time away is the game's to pay. A desktop's background is not held; there this never
+    // comes.
+    virtual void OnApplicationHeld(double /*seconds*/) {}
 
     RoutineId StartCoroutine(Routine routine);
     void StopCoroutine(RoutineId id);

@@ -129,6 +129,10 @@ void Scene::Pause(bool paused) {
     ForEachComponentOfRoots(roots_, [paused](Component& component) { component.OnApplicationPause(paused); });
 }
 
+void Scene::ReturnFromHold(double seconds) {
+    ForEachComponentOfRoots(roots_, [seconds](Component& component) { component.OnApplicationHeld(seconds); });
+}
+
 GameObject* Scene::Find(std::string_view name) const { return FindIn(roots_, name); }
 
 void Scene::RegisterPrefab(std::string path, PrefabFactory factory) { prefabs_[std::move(path)] = std::move(factory); }

@@ -53,6 +53,9 @@ public:
     void Quit();
     // The application goes to the background or returns: every component's pause hook.
     void Pause(bool paused);
+    // After Pause(false), when the background held everything for `seconds`: every
+    // component's hold hook.
+    void ReturnFromHold(double seconds);
 
     // The first object of that name, searching roots depth first (inactive ones too).
     GameObject* Find(std::string_view name) const;

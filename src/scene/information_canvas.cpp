@@ -17,7 +17,7 @@ constexpr int TitleSize = 19;
 constexpr int BodySize = 16;
 constexpr float TitleHeight = 30;
 // A generous line of DejaVu Sans at BodySize: its width per character and its height.
-constexpr float CharacterWidth = 0.55f * BodySize;
+constexpr float CharacterWidth = 0.58f * BodySize;
 constexpr float LineHeight = 1.2f * BodySize;
 
 // The page is a list of sections read top to bottom; each adds its own row.
@@ -49,6 +49,10 @@ constexpr Section Sections[] = {
      "When the x2 pill beside the cookie is ready, tap it for fifteen minutes of double production, dough, "
      "taps or experience, drawn at random. Back from a break, you find half of what the bakery would have "
      "made while you were away, and you may double it once."},
+    {"MoveHelp", "Moving to another device",
+     "Export save on the Settings page copies your bakery to the clipboard as a line of text and keeps it as a "
+     "file (in a browser, a download). On the other device, Import save reads it from the clipboard, or from "
+     "that file dropped on the window or picked, and Confirm import plays it there."},
     {"CloudFolderHelp", "Playing on several computers",
      "Point --cloud-dir, or the cloud folder in the game's data folder, at a folder that a sync tool such "
      "as Syncthing shares between them. When the sync tool keeps two copies after a clash, the game plays "
@@ -95,7 +99,7 @@ engine::Canvas& BuildInformationCanvas(engine::Scene& scene, std::function<void(
                  "dough.",
                  -DIALOG_HEADER_HEIGHT - 12, 66, 18);
     AddParagraph(window, "SignInHelp",
-                 "Sign in to keep a copy of your bakery in the cloud and play on from another device.",
+                 "Sign in to keep a copy in the cloud. Export and Import in Settings move a game to another device.",
                  -DIALOG_HEADER_HEIGHT - 82, 44, 16);
     AddWideButton(window, "OpenSignInButton", "Sign in or out", {-118, -DIALOG_HEADER_HEIGHT - 162}, 220,
                   std::move(onSignIn), palette::Dough);

@@ -65,8 +65,8 @@ SettingsScreenUI& BuildSettingsCanvas(engine::Scene& scene) {
         &AddChoiceRow(window, "Effects", "Sound effects", next(), [settings] { settings->OnClick_Effects(); });
 
     AddParagraph(window, "CarryHelp",
-                 "Carry your bakery by hand: export it as a line of text, and import it on another device from the "
-                 "clipboard or by dropping the file on the window.",
+                 "Carry your bakery by hand: export it as a line of text and a file, and import it on another device "
+                 "from the clipboard or from that file, dropped on the window or picked.",
                  top - 8, 84, 17);
     top -= 100;
     AddWideButton(window, "ExportButton", "Export save", {-115, top - 32}, 220, [settings] { settings->OnClick_Export(); },

@@ -105,17 +105,39 @@ void SettingsScreenUIMechanics::OnClick_Export() {
     std::string error;
     const bool written = ReplaceFileDurably(name, Bytes(text + "\n"), &error);
     if (!written) engine::Log::Error("The export could not be written: " + error);
-    const bool copied = engine::Desktop::SetClipboardText(text);
-    if (!copied) engine::Log::Warning("The clipboard did not take the export.");
-    if (written && copied) return Show("Copied to the clipboard and kept as " + name.string() + ".");
-    if (written) return Show("Kept as " + name.string() + "; the clipboard did not take it.");
+    // Where the player cannot reach the data folder (a browser's storage), the file is
+    // handed over as a download.
+    const std::string kept = written && engine::Desktop::OfferFile(name)
+                                 ? "offered as the download " + name.filename().string()
+                                 : "kept as " + name.string();
+    engine::Desktop::CopyToClipboard(text, [self = engine::Ref<SettingsScreenUIMechanics>(this), written,
+                                            kept](bool copied) {
+        if (!copied) engine::Log::Warning("The clipboard did not take the export.");
+        if (self) self->ShowExport(written ? kept : "", copied);
+    });
+}
+
+void SettingsScreenUIMechanics::ShowExport(const std::string& kept, bool copied) {
+    if (!kept.empty() && copied) return Show("Copied to the clipboard and " + kept + ".");
+    if (!kept.empty()) return Show("The export is " + kept + "; the clipboard did not take it.");
     if (copied) return Show("Copied to the clipboard; no file could be written (see the log).");
     Show("The export failed: no clipboard and no file (see the log).");
 }
 
 void SettingsScreenUIMechanics::OnClick_Import() {
     if (waiting_) return ConfirmImport();
-    Offer(ReadSaveText(engine::Desktop::ClipboardText().value_or("")));
+    engine::Desktop::PasteFromClipboard(
+        [self = engine::Ref<SettingsScreenUIMechanics>(this)](const std::optional<std::string>& text) {
+            if (self) self->OfferClipboard(text);
+        });
+}
+
+void SettingsScreenUIMechanics::OfferClipboard(const std::optional<std::string>& text) {
+    SaveReading reading = ReadSaveText(text.value_or(""));
+    // Where nothing can be dropped (a phone's browser), a file picker brings the save file.
+    if (!reading.record && engine::Desktop::PickFile(kLongestSaveText))
+        return Show("The clipboard holds no save text, so choose a save file.");
+    Offer(std::move(reading));
 }
 
 void SettingsScreenUIMechanics::OnDrop(const engine::Desktop::Drop& drop) {
@@ -153,6 +175,7 @@ void SettingsScreenUIMechanics::OnClick_KeptGames() {
 void SettingsScreenUIMechanics::Offer(SaveReading reading, const std::string& what) {
     if (!reading.record) return Show(reading.problem);
     waiting_ = std::move(reading.record);
+    engine::Log::Info("An import waits for its confirmation: " + Summary(*waiting_) + ".");
     Show(what + " holds " + Summary(*waiting_) + ". Press Confirm import to play it.");
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 // What the settings page does. Choices are put in force at once and written to
 // settings.ini. An export saves the game, then puts it as a save text on the clipboard and
-// in "exports/bakehouse-YYYYMMDD-HHMMSS.txt". An import reads a save text from the
-// clipboard, or a save text or save file dropped on the window, shows what it holds and
-// waits for a second press, as prestige does; the confirmed import keeps the game it
+// in "exports/bakehouse-YYYYMMDD-HHMMSS.txt" (offered as a download where the player cannot
+// reach the data folder). An import reads a save text from the clipboard, or a save text
+// or save file dropped on the window (or, where there is a file picker and the clipboard
+// holds no save, picked), shows what it holds and waits for a second press, as prestige does; the confirmed import keeps the game it
 // replaces among the kept games ("saves/replaced"), takes the new record into play as a
 // load does, and saves it at once. A text or file that does not hold a game changes
 // nothing. "Kept games" offers the games kept when something replaced them, newest first,
@@ -11,6 +12,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/desktop.hpp"
@@ -40,7 +42,8 @@ public:
     void OnClick_Music();
     void OnClick_Effects();
     void OnClick_Export();
-    // First press reads the clipboard; with an import waiting, confirms it.
+    // First press reads the clipboard (a browser answers in a later frame); with an import
+    // waiting, confirms it.
     void OnClick_Import();
     // Offers the next kept game, newest first, as an import waiting for its confirmation.
     void OnClick_KeptGames();
@@ -51,6 +54,8 @@ public:
     void ForgetWaitingImport();
 
 private:
+    void ShowExport(const std::string& kept, bool copied);  // kept: where the file went, empty if nowhere
+    void OfferClipboard(const std::optional<std::string>& text);
     void Offer(SaveReading reading, const std::string& what = "It");
     void ConfirmImport();
     void Change(void (*change)(Preferences&));

@@ -1,5 +1,6 @@
 #include "state/application_start.hpp"
 
+#include <cmath>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -154,13 +155,29 @@ void ApplicationStart::OnApplicationPause(bool paused) {
     SaveWriter::WaitUntilWritten(kLeavingWriteSeconds);
 }
 
+void ApplicationStart::OnApplicationHeld(double seconds) {
+    // Held before this start's offline credit, that credit is still to come, and it pays
+    // this time away with the rest.
+    if (!isApplicationStarted) return;
+    // Nothing ran since the save on the way to the background, so its stamp is where the
+    // play stopped; the credit stamps the clock again, so no time is paid twice.
+    const int away = PlayerProperties::GetOfflineTimeInSeconds();
+    engine::Log::Info("Back after " + std::to_string(std::lround(seconds)) + " s held in the background: " +
+                      std::to_string(away) + " s away to pay.");
+    if (!offlineScreenUI || !offlineScreenUI->CreditReturnFromHold()) return;
+    if (auto* offers = scene().FindObjectOfType<AdManager>()) offers->OfferOfflineDouble();
+}
+
 void ApplicationStart::SaveNow() {
     if (!isFileCompareReady) return;
     SaveData& record = SaveData::current();
     const int now = PlayerProperties::GetCurrentTimeInSeconds();
     // Stamped before writing, so the file carries its own save time. A failed write is
-    // logged once it has ended; the next pass tries again.
-    record.LastSavedTime = now;
+    // logged once it has ended; the next pass tries again. Until this start's offline
+    // credit has been taken (a save on quitting or going to the background in the moment
+    // between the final record and the initialisation), the stamp stays where it was read,
+    // so that the credit still to come pays the time before this start.
+    if (isApplicationStarted) record.LastSavedTime = now;
     SerializationManager::SaveInBackground(kSaveName, record);
     // A failed write is heard a frame or two later: this pass tells of the one before.
     TellWhyUnsaved();

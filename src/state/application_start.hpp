@@ -83,6 +83,10 @@ public:
     void Start() override;
     void OnApplicationQuit() override;
     void OnApplicationPause(bool paused) override;
+    // Back from a background that held the game (a browser's hidden page): the time away
+    // since the save on the way there is paid as at a start, with the offline dialog and
+    // its double after a minute or more away.
+    void OnApplicationHeld(double seconds) override;
 
 private:
     engine::Routine SignInThePlayer();

@@ -5,7 +5,6 @@
 #include <iterator>
 #include <cctype>
 #include <cstdio>
-#include <ctime>
 #include <map>
 #include <set>
 #include <system_error>
@@ -34,16 +33,6 @@ std::string HashText(std::span<const std::uint8_t> bytes) {
     char text[kHashDigits + 1];
     std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(Fingerprint(bytes)));
     return text;
-}
-
-std::string Stamp(int time) {
-    const std::time_t seconds = time;
-    std::tm utc{};
-    gmtime_r(&seconds, &utc);
-    char stamp[32];
-    std::snprintf(stamp, sizeof stamp, "%04d%02d%02d-%02d%02d%02d", utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday,
-                  utc.tm_hour, utc.tm_min, utc.tm_sec);
-    return stamp;
 }
 
 double Statistic(const SaveData& record, int id) {
@@ -231,7 +220,7 @@ Kept Keep(const fs::path& folder, std::string_view gameName, const Game& game, s
         kept.path = entry.path;
         return kept;
     }
-    const std::string stem = std::string(gameName) + "." + Stamp(PlayerProperties::GetCurrentTimeInSeconds()) + "." +
+    const std::string stem = std::string(gameName) + "." + PlayerProperties::UtcFileStamp(PlayerProperties::GetCurrentTimeInSeconds()) + "." +
                              std::string(why) + "." + hash;
     kept.path = folder / (stem + std::string(kSaveExtension));
     std::vector<FileReplacement> files;

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <ctime>
 #include <limits>
 #include <string_view>
 #include <utility>
@@ -63,6 +65,16 @@ int GetCurrentTimeInSeconds() {
     if (!(seconds < kLargest)) return std::numeric_limits<int>::max();
     if (!(seconds > kSmallest)) return std::numeric_limits<int>::min();
     return static_cast<int>(seconds);
+}
+
+std::string UtcFileStamp(int timeInSeconds) {
+    const std::time_t seconds = timeInSeconds;
+    std::tm utc{};
+    gmtime_r(&seconds, &utc);
+    char stamp[32];
+    std::snprintf(stamp, sizeof stamp, "%04d%02d%02d-%02d%02d%02d", utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday,
+                  utc.tm_hour, utc.tm_min, utc.tm_sec);
+    return stamp;
 }
 
 DateTime ConvertTimeInSecondsToDateTime(int timeInSeconds) {

@@ -16,6 +16,8 @@ namespace bakehouse::PlayerProperties {
 int GetCurrentTimeInSeconds();
 // The game-clock instant as the device's local time.
 DateTime ConvertTimeInSecondsToDateTime(int timeInSeconds);
+// "YYYYMMDD-HHMMSS" of a game-clock instant in UTC, for the names of files.
+std::string UtcFileStamp(int timeInSeconds);
 // The start of the current UTC day.
 DateTime GetDateTimeAtMidnight();
 // The start of the calendar day of `date`, in the same kind.

@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
-#include <ctime>
 #include <map>
 #include <optional>
 #include <set>
@@ -124,15 +123,7 @@ void Claim(const fs::path& folder) {
 // --- backups ---
 
 // "YYYYMMDD-HH" of a game-clock time, in UTC.
-std::string HourStamp(int time) {
-    const std::time_t seconds = time;
-    std::tm utc{};
-    gmtime_r(&seconds, &utc);
-    char stamp[32];
-    std::snprintf(stamp, sizeof stamp, "%04d%02d%02d-%02d", utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday,
-                  utc.tm_hour);
-    return stamp;
-}
+std::string HourStamp(int time) { return PlayerProperties::UtcFileStamp(time).substr(0, 11); }
 
 // A backup's name: "<name>-YYYYMMDD-HH-<n>.save", the hour of the game clock it was
 // written in and its place in the order of writing, which alone says which is newer: a

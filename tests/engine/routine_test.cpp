@@ -148,5 +148,50 @@ TEST_F(RoutineTest, NextFrameResumesAtTheFollowingUpdate) {
     EXPECT_EQ(scene.scheduler().RunningCount(), 0u);
 }
 
+// The session's clock on a browser: the raw clock with the time the page was hidden left out.
+class HeldSessionClock final : public EngineClock {
+public:
+    explicit HeldSessionClock(const FakeEngineClock& raw) : raw_(raw) {}
+    double Now() const override { return time.At(raw_.Now()); }
+    HeldTime time;
+
+private:
+    const FakeEngineClock& raw_;
+};
+
+TEST(HeldTimeTest, RoutinesOnAHeldClockGoOnWhereTheyWereWithNoBurstAndNoLostPass) {
+    FakeEngineClock raw;
+    HeldSessionClock session(raw);
+    Scene scene(session);
+    auto& counter = scene.AddRoot("counter").AddComponent<Counter>();
+    scene.Begin();
+    counter.StartCoroutine(counter.CountEvery(0.1));
+    const auto advance = [&](double seconds) {
+        raw.Advance(seconds);
+        scene.Update();
+    };
+    for (int frame = 0; frame < 21; ++frame) advance(0.05);
+    ASSERT_EQ(counter.count, 11);
+    session.time.Hold(raw.Now());
+    EXPECT_TRUE(session.time.held());
+    for (int minute = 0; minute < 10; ++minute) advance(60);  // a frame now and then changes nothing
+    EXPECT_EQ(counter.count, 11);
+    EXPECT_NEAR(session.Now(), 1.05, 1e-9);
+    EXPECT_NEAR(session.time.Release(raw.Now()), 600, 1e-9);
+    EXPECT_DOUBLE_EQ(session.time.Release(raw.Now()), 0) << "a hold is released once";
+    advance(0.049);
+    EXPECT_EQ(counter.count, 11);
+    advance(0.001);
+    EXPECT_EQ(counter.count, 12) << "the pass due at 1.1 s of the session comes 0.05 s after the return";
+    advance(0.1);
+    EXPECT_EQ(counter.count, 13);
+
+    // Held twice, each hold is left out.
+    session.time.Hold(raw.Now());
+    advance(30);
+    EXPECT_NEAR(session.time.Release(raw.Now()), 30, 1e-9);
+    EXPECT_NEAR(session.Now(), 1.2, 1e-9);
+}
+
 }  // namespace
 }  // namespace engine

@@ -21,6 +21,9 @@ public:
     void OnDestroy() override { hooks->push_back("destroy " + label_); }
     void OnApplicationQuit() override { hooks->push_back("quit " + label_); }
     void OnApplicationPause(bool paused) override { hooks->push_back((paused ? "pause " : "resume ") + label_); }
+    void OnApplicationHeld(double seconds) override {
+        hooks->push_back("held " + std::to_string(static_cast<int>(seconds)) + " " + label_);
+    }
 
 private:
     std::string label_;
@@ -53,8 +56,9 @@ TEST_F(SceneTest, HooksRunInSceneOrderAndDestructionIsDeferred) {
     log.clear();
     scene.Pause(true);
     scene.Pause(false);
+    scene.ReturnFromHold(600);
     scene.Quit();
-    EXPECT_EQ(log, (std::vector<std::string>{"pause c", "resume c", "quit c"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"pause c", "resume c", "held 600 c", "quit c"}));
 }
 
 TEST_F(SceneTest, ReferencesReadAsMissingOnceTheTargetIsDestroyed) {

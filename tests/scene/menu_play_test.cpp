@@ -321,14 +321,7 @@ TEST_F(MenuPlay, ABonusRunningAcrossARestartShowsItsCountdownFromTheFirstRefresh
     const int kind = SaveData::current().PowerUp;
     ASSERT_NE(kind, 4);
     Run(300);  // five minutes of bonus, saved every five seconds
-    scene.reset();
-    engine::ResetProcessState();
-    engine::DataFolder::Set(dataFolder.path());
-    engine::Time::UseWallClock(wall);
-
-    scene = std::make_unique<engine::Scene>(clock);
-    BuildScene(*scene);
-    scene->Begin();
+    BeginAfresh();
     while (!ApplicationStart::isApplicationStarted) Step(0.1);
     Run(1);  // the offers wait half a second for the start
     EXPECT_EQ(SaveData::current().PowerUp, kind);

@@ -8,7 +8,9 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/clock.hpp"
@@ -38,6 +40,8 @@ namespace bakehouse {
 namespace {
 
 namespace fs = std::filesystem;
+
+std::vector<std::uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
 
 std::vector<std::uint8_t> SaveFileBytes() {
     return ReadWholeFile(SerializationManager::SavePath("Save"), 1u << 26).bytes;
@@ -371,6 +375,111 @@ TEST_F(SettingsScene, ADroppedSaveFileOpensThePageAndWaitsForTheConfirmation) {
     engine::Desktop::Dropped({dataFolder.path() / "missing.save", std::nullopt});
     EXPECT_FALSE(settings->IsImportWaiting());
     EXPECT_EQ(Status(), "That file cannot be read as a save.");
+}
+
+// A browser's clipboard and files: every question waits until the test answers it, as the
+// page answers in a later frame; downloads and file pickers are recorded.
+class PageSettingsScene : public SettingsScene {
+protected:
+    std::string copiedText;
+    engine::Desktop::CopyAnswer copyAnswer;
+    engine::Desktop::PasteAnswer pasteAnswer;
+    std::vector<fs::path> offered;
+    std::vector<std::uintmax_t> pickers;
+    bool pickerOpens = true;
+
+    void SetUp() override {
+        SettingsScene::SetUp();
+        engine::Desktop::Clipboard clipboard;
+        clipboard.copyLater = [this](const std::string& text, engine::Desktop::CopyAnswer answer) {
+            copiedText = text;
+            copyAnswer = std::move(answer);
+        };
+        clipboard.pasteLater = [this](engine::Desktop::PasteAnswer answer) { pasteAnswer = std::move(answer); };
+        engine::Desktop::UseClipboard(std::move(clipboard));
+        engine::Desktop::UseFiles({
+            [this](const fs::path& file) {
+                offered.push_back(file);
+                return true;
+            },
+            [this](std::uintmax_t largest) {
+                pickers.push_back(largest);
+                return pickerOpens;
+            },
+        });
+        OpenThePage();
+    }
+
+    // The page's answer to the last paste, in the frame after the press.
+    void AnswerPaste(std::optional<std::string> text) {
+        ASSERT_TRUE(pasteAnswer) << "the press asked the clipboard";
+        std::exchange(pasteAnswer, nullptr)(std::move(text));
+        Step(0.1);
+    }
+};
+
+TEST_F(PageSettingsScene, AnExportIsOfferedAsADownloadAndTheStatusWaitsForTheClipboardsAnswer) {
+    for (const bool copied : {true, false}) {
+        SCOPED_TRACE(copied ? "the clipboard took it" : "the clipboard refused it");
+        offered.clear();
+        page->ShowStatus("");
+        Press("ExportButton");
+        EXPECT_EQ(Status(), "") << "nothing is said before the clipboard answers";
+        ASSERT_EQ(offered.size(), 1u);
+        EXPECT_EQ(offered[0].parent_path(), dataFolder.path() / "exports");
+        std::ifstream file(offered[0]);
+        std::string line;
+        std::getline(file, line);
+        EXPECT_EQ(line, copiedText) << "the download is the text put on the clipboard";
+        ASSERT_TRUE(ReadSaveText(copiedText).record);
+
+        ASSERT_TRUE(copyAnswer);
+        std::exchange(copyAnswer, nullptr)(copied);
+        Step(0.1);
+        const std::string download = "offered as the download " + offered[0].filename().string();
+        EXPECT_EQ(Status(), copied ? "Copied to the clipboard and " + download + "."
+                                   : "The export is " + download + "; the clipboard did not take it.");
+        Run(1.1);  // the next export is named by a later second
+    }
+}
+
+TEST_F(PageSettingsScene, AClipboardTextThatArrivesLaterIsOfferedAndWaitsForTheConfirmation) {
+    Press("ImportButton");
+    EXPECT_FALSE(settings->IsImportWaiting()) << "the clipboard has not answered yet";
+    EXPECT_TRUE(pickers.empty());
+    AnswerPaste(EncodeSaveText(EncodeSaveData(*testing::PlayedRecord(31))));
+    EXPECT_TRUE(Status().starts_with("It holds level 42, 31 cookies")) << Status();
+    EXPECT_EQ(page->ImportText->text, "Confirm import");
+    Press("ImportButton");
+    EXPECT_GE(SaveData::current().CookieCount, 31) << "in play, and baking since";
+    EXPECT_EQ(testing::KeptReasons(KeptGames::LocalFolder()), std::vector<std::string>{"imported"});
+}
+
+// With no save on the clipboard, or reading it refused, the player picks the exported file.
+TEST_F(PageSettingsScene, WithNoSaveOnTheClipboardAPickerBringsTheFile) {
+    const fs::path picked = dataFolder.path() / "picked";
+    ASSERT_TRUE(ReplaceFileDurably(picked, Bytes(EncodeSaveText(EncodeSaveData(*testing::PlayedRecord(57))) + "\n")));
+    const std::optional<std::string> answers[] = {std::nullopt, "a shopping list"};
+    for (const auto& answer : answers) {
+        SCOPED_TRACE(answer.value_or("refused"));
+        pickers.clear();
+        Press("ImportButton");
+        AnswerPaste(answer);
+        EXPECT_EQ(pickers, std::vector<std::uintmax_t>{kLongestSaveText});
+        EXPECT_EQ(Status(), "The clipboard holds no save text, so choose a save file.");
+        EXPECT_FALSE(settings->IsImportWaiting());
+    }
+    engine::Desktop::Dropped({picked, std::nullopt});  // as the page hands the chosen file over
+    EXPECT_TRUE(Status().starts_with("It holds level 42, 57 cookies")) << Status();
+    Press("ImportButton");
+    EXPECT_GE(SaveData::current().CookieCount, 57) << "in play, and baking since";
+    EXPECT_EQ(testing::KeptReasons(KeptGames::LocalFolder()), std::vector<std::string>{"imported"});
+
+    // A picker the browser does not open (the touch is no longer fresh): the clipboard's problem.
+    pickerOpens = false;
+    Press("ImportButton");
+    AnswerPaste(std::nullopt);
+    EXPECT_EQ(Status(), "There is no save text to import.");
 }
 
 // With reduced motion a tap moves nothing and drops nothing, and pays exactly as before.

@@ -19,11 +19,13 @@
 #include "economy/offline_screen_ui_mechanics.hpp"
 #include "economy/prestige_screen_ui.hpp"
 #include "economy/shop_element_item_controller.hpp"
+#include "engine/desktop.hpp"
 #include "engine/sdl/fonts.hpp"
 #include "engine/text_fit.hpp"
 #include "engine/widgets.hpp"
 #include "scene/build_scene.hpp"
 #include "scene/ui.hpp"
+#include "screens/menu_screen_ui.hpp"
 #include "screens/screen_ui.hpp"
 #include "screens/settings_screen_ui.hpp"
 #include "screens/settings_screen_ui_mechanics.hpp"
@@ -377,6 +379,30 @@ TEST_F(EveryScreenFitsTest, EveryTextOfEveryScreenFitsAndTellsEveryAmountApart) 
         }
         ExpectEveryAmountTold();
     }
+}
+
+// The Information page, and the settings page's lines of a browser, where the export is
+// offered as a download and an import with no save on the clipboard opens a file picker.
+TEST_F(EveryScreenFitsTest, TheInformationPageAndTheSettingsLinesOfABrowserFitAtBothEnds) {
+    scene->FindObjectOfType<MenuScreenUI>()->ToggleInfoScreenCanvas();
+    Step(1.1);
+    CheckScreen("information", "InformationCanvas", 0);
+    scene->FindObjectOfType<MenuScreenUI>()->ToggleInfoScreenCanvas();
+
+    engine::Desktop::UseFiles({[](const std::filesystem::path&) { return true; }, [](std::uintmax_t) { return true; }});
+    auto& page = *scene->FindObjectOfType<SettingsScreenUI>();
+    auto& settings = *scene->FindObjectOfType<SettingsScreenUIMechanics>();
+    page.ToggleCanvas();
+    settings.OnClick_Export();
+    Step(0.2);
+    EXPECT_TRUE(page.StatusText->text.starts_with("Copied to the clipboard and offered as the download bakehouse-"))
+        << page.StatusText->text;
+    CheckScreen("export", "SettingsCanvas", 0);
+    engine::Desktop::SetClipboardText("a shopping list");
+    settings.OnClick_Import();
+    Step(0.2);
+    EXPECT_EQ(page.StatusText->text, "The clipboard holds no save text, so choose a save file.");
+    CheckScreen("import", "SettingsCanvas", 0);
 }
 
 }  // namespace

@@ -339,5 +339,29 @@ TEST_F(ApplicationStartTest, GoingToTheBackgroundSavesAtOnce) {
     EXPECT_EQ(LocalFile()->LastSavedTime, static_cast<int>(kWallStart) + 3);
 }
 
+// Going to the background (or quitting) in the second between the final record and the
+// initialisation: the save keeps the stamp the record was read with, so the start's
+// offline credit, still to come, pays the time before this start.
+TEST_F(ApplicationStartTest, ASaveBeforeTheStartsOfflineCreditKeepsTheStampItWasReadWith) {
+    client->authenticated = true;
+    client->answerDelay = 3;  // the cloud step makes the record final a second before the initialisation
+    auto record = testing::PlayedRecord(1);
+    record->LastSavedTime = static_cast<int>(kWallStart) - 3600;
+    ASSERT_TRUE(SerializationManager::Save("Save", *record));
+    scene->Begin();
+    for (int frame = 0; frame < 300 && !ApplicationStart::isFileCompareReady; ++frame) Step(0.1);
+    ASSERT_TRUE(ApplicationStart::isFileCompareReady);
+    ASSERT_FALSE(ApplicationStart::isApplicationStarted);
+    SaveData::current().CookieCount = 90;
+    scene->Pause(true);
+    EXPECT_EQ(LocalFile()->CookieCount, 90) << "the play is saved";
+    EXPECT_EQ(LocalFile()->LastSavedTime, static_cast<int>(kWallStart) - 3600);
+    scene->Pause(false);
+    Run(1);
+    ASSERT_TRUE(ApplicationStart::isApplicationStarted);
+    scene->Pause(true);
+    EXPECT_EQ(LocalFile()->LastSavedTime, static_cast<int>(kWallStart + clock.Now())) << "stamped once started";
+}
+
 }  // namespace
 }  // namespace bakehouse

@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/clock.hpp"
+#include "engine/platform.hpp"
 #include "engine/scene.hpp"
 #include "engine/widgets.hpp"
 #include "scene/build_scene.hpp"
@@ -24,6 +26,17 @@ protected:
     void SetUp() override {
         SceneFixture::SetUp();
         StartTheGame();
+    }
+    // The game started again over the same data folder, as after a restart: the process's
+    // state reset, the scene built and begun, nothing run yet.
+    void BeginAfresh() {
+        scene.reset();
+        engine::ResetProcessState();
+        engine::DataFolder::Set(dataFolder.path());
+        engine::Time::UseWallClock(wall);
+        scene = std::make_unique<engine::Scene>(clock);
+        BuildScene(*scene);
+        scene->Begin();
     }
     // A fresh scene over the data folder, run until start-up has ended.
     void StartTheGame() {

@@ -41,7 +41,7 @@ protected:
         elapsedMicros_ += std::llround(seconds * 1e6);
         const double elapsed = static_cast<double>(elapsedMicros_) / 1e6;
         clock.Set(elapsed);
-        wall->Set(kWallStart + elapsed);
+        SetWall();
         SaveWriter::WaitUntilWritten(kWriteWaitSeconds);
         scene->Update();
         SaveWriter::WaitUntilWritten(kWriteWaitSeconds);
@@ -51,9 +51,18 @@ protected:
         for (int frame = 0, frames = static_cast<int>(seconds * 10 + 0.5); frame < frames; ++frame) Step(0.1);
     }
 
+    // Time on the wall clock only, with no frame: a game of which nothing runs meanwhile (a
+    // browser's hidden page). The wall clock stays that far ahead of the engine's.
+    void PassWallTimeOnly(double seconds) {
+        wallAheadMicros_ += std::llround(seconds * 1e6);
+        SetWall();
+    }
+
 private:
     static constexpr double kWriteWaitSeconds = 60;
     std::int64_t elapsedMicros_ = 0;
+    std::int64_t wallAheadMicros_ = 0;
+    void SetWall() { wall->Set(kWallStart + static_cast<double>(elapsedMicros_ + wallAheadMicros_) / 1e6); }
 };
 
 }  // namespace bakehouse::testing

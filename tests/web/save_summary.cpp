@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "state/save_text.hpp"
+#include "web/save_summary.hpp"
 
 int main(int argc, char* argv[]) {
     if (argc != 2) {
@@ -22,17 +23,6 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "refused: %s\n", reading.problem.c_str());
         return 1;
     }
-    const bakehouse::SaveData& save = *reading.record;
-    double shopLevels = 0;
-    if (save.shopElements)
-        for (const auto& element : *save.shopElements)
-            if (element) shopLevels += element->Level;
-    // Statistic 0 counts the taps on the cookie.
-    double taps = 0;
-    if (save.statisticElements)
-        for (const auto& statistic : *save.statisticElements)
-            if (statistic && statistic->Id == 0) taps = statistic->StatisticProgress;
-    std::printf("{\"cookies\": %.17g, \"taps\": %.17g, \"spent\": %.17g, \"shopLevels\": %.17g, \"lastSaved\": %d}\n",
-                save.CookieCount, taps, save.CookieSpent, shopLevels, save.LastSavedTime);
+    std::printf("%s\n", bakehouse::web_test::SummaryJson(*reading.record).c_str());
     return 0;
 }

@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/clock.hpp"
 #include "engine/drawn.hpp"
 #include "engine/platform.hpp"
 #include "engine/scene.hpp"
@@ -216,9 +217,17 @@ public:
     // The same for every wake-up, once RecordWakes() has asked for them.
     void RecordWakes() { recordWakes_ = true; }
     bool SaveWakeTimes(const std::filesystem::path& file) const { return SaveWork(wakeWork_, file); }
-    double Now() const {
-        return static_cast<double>(SDL_GetPerformanceCounter() - origin_) /
-               static_cast<double>(SDL_GetPerformanceFrequency());
+    double Now() const { return held_.At(MonotonicNow()); }
+    // A browser runs nothing of a hidden page: the session's time stands still from the
+    // frame that saved to the page's return, and that time is left out for good, so the
+    // routines go on from where they were.
+    void Hold() { held_.Hold(MonotonicNow()); }
+    // Back from the background; after a hold, the game hears how long it lasted.
+    void ReturnFromHold() {
+        const bool wasHeld = held_.held();
+        const double seconds = held_.Release(MonotonicNow());
+        SetBackground(false);
+        if (wasHeld) scene_.ReturnFromHold(seconds);
     }
 
 private:
@@ -234,6 +243,11 @@ private:
         out.flush();
         if (!out) Log::Error("The frame times " + file.string() + " could not be written.");
         return static_cast<bool>(out);
+    }
+
+    double MonotonicNow() const {
+        return static_cast<double>(SDL_GetPerformanceCounter() - origin_) /
+               static_cast<double>(SDL_GetPerformanceFrequency());
     }
 
     void WaitUntil(double deadline) {
@@ -391,6 +405,7 @@ private:
     std::vector<FrameWork> frameWork_;
     bool recordWakes_ = false;
     std::vector<FrameWork> wakeWork_;
+    HeldTime held_;
 };
 
 #ifdef __EMSCRIPTEN__
@@ -405,7 +420,13 @@ public:
         return {due, session_.WakesForFrame()};
     }
     long framesDrawn() const override { return session_.framesDrawn(); }
-    void SetHidden(bool hidden) override { session_.SetBackground(hidden); }
+    void SetHidden(bool hidden) override {
+        if (hidden)
+            session_.SetBackground(true);
+        else
+            session_.ReturnFromHold();
+    }
+    void Hold() override { session_.Hold(); }
 
 private:
     Session& session_;

@@ -1,14 +1,14 @@
 #include "engine/sdl/desktop.hpp"
 
 #include <SDL.h>
-#ifdef __EMSCRIPTEN__
-#include <emscripten.h>
-#endif
 
 #include <memory>
 #include <string>
 
 #include "engine/desktop.hpp"
+#ifdef __EMSCRIPTEN__
+#include "engine/web/page_desktop.hpp"
+#endif
 
 namespace engine::sdl {
 namespace {
@@ -19,35 +19,29 @@ using SdlText = std::unique_ptr<char, decltype(&SDL_free)>;
 // The clipboard belongs to the video subsystem; once a run has ended there is none.
 bool VideoRuns() { return SDL_WasInit(SDL_INIT_VIDEO) != 0; }
 
-#ifdef __EMSCRIPTEN__
-// SDL keeps a browser's clipboard to itself; the page's own goes through the browser.
-EM_JS(void, CopyToPageClipboard, (const char* text), {
-    if (navigator.clipboard) navigator.clipboard.writeText(UTF8ToString(text)).catch(function() {});
-});
-#endif
-
-bool SetClipboard(const std::string& text) {
-#ifdef __EMSCRIPTEN__
-    CopyToPageClipboard(text.c_str());
-#endif
-    return VideoRuns() && SDL_SetClipboardText(text.c_str()) == 0;
-}
-
 }  // namespace
 
 void UseSdlDesktop() {
-    Desktop::UseClipboard({
-        &SetClipboard,
-        []() -> std::optional<std::string> {
-            if (!VideoRuns() || !SDL_HasClipboardText()) return std::nullopt;
-            const SdlText text(SDL_GetClipboardText(), SDL_free);
-            if (!text || !*text) return std::nullopt;
-            return std::string(text.get());
-        },
-    });
+#ifdef __EMSCRIPTEN__
+    // SDL keeps a browser's clipboard to itself; the page's own goes through the browser.
+    web::UsePageDesktop();
+#else
+    Desktop::Clipboard clipboard;
+    clipboard.setText = [](const std::string& text) { return VideoRuns() && SDL_SetClipboardText(text.c_str()) == 0; };
+    clipboard.text = []() -> std::optional<std::string> {
+        if (!VideoRuns() || !SDL_HasClipboardText()) return std::nullopt;
+        const SdlText text(SDL_GetClipboardText(), SDL_free);
+        if (!text || !*text) return std::nullopt;
+        return std::string(text.get());
+    };
+    Desktop::UseClipboard(std::move(clipboard));
+#endif
 }
 
 void FeedDesktopEvent(const SDL_Event& event) {
+#ifdef __EMSCRIPTEN__
+    if (web::FeedPageAnswer(event)) return;
+#endif
     if (event.type != SDL_DROPFILE && event.type != SDL_DROPTEXT) return;
     const SdlText dropped(event.drop.file, SDL_free);
     if (!dropped) return;

@@ -44,7 +44,7 @@ void CancelWake() {
 
 void WakeAtNextAnimationFrame() {
     Loop& l = loop();
-    if (l.animationFrame) return;
+    if (l.animationFrame || l.hidden) return;
     CancelWake();
     l.animationFrame = emscripten_request_animation_frame(&OnAnimationFrame, nullptr);
 }
@@ -68,10 +68,12 @@ void SyncIfSaved() {
 void Schedule(FrameSource::Wake wake) {
     Loop& l = loop();
     CancelWake();
+    // A hidden page runs nothing: its input and its routines wait for its return.
+    if (l.hidden) return;
     // Input that came in during the frame is taken at once.
     if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return WakeAtNextAnimationFrame();
     if (!std::isfinite(wake.due)) return;
-    const bool draws = wake.draws && !l.hidden;
+    const bool draws = wake.draws;
     double delay = wake.due - l.source->Now();
     if (draws && delay <= AnimationFrameSeconds) return WakeAtNextAnimationFrame();
     l.timerDraws = draws;
@@ -101,7 +103,7 @@ EM_BOOL OnAnimationFrame(double, void*) {
 void OnTimer(void*) {
     Loop& l = loop();
     l.timer = 0;
-    if (l.timerDraws && !l.hidden) return WakeAtNextAnimationFrame();
+    if (l.timerDraws) return WakeAtNextAnimationFrame();
     RunFrame();
 }
 
@@ -116,15 +118,22 @@ int SDLCALL OnEvent(void*, SDL_Event* event) {
 void SetHidden(bool hidden) {
     Loop& l = loop();
     if (hidden == l.hidden) return;
+    if (!hidden) {
+        l.hidden = false;
+        l.source->SetHidden(false);
+        return RunFrame();
+    }
     // Taps still on their way count before the game goes to the background, which
     // lets go of every finger.
-    if (hidden) l.source->Step();
-    l.hidden = hidden;
-    l.source->SetHidden(hidden);
+    l.source->Step();
+    l.hidden = true;
+    l.source->SetHidden(true);
     // Hidden, the page may be frozen or closed at any moment after this returns: the
-    // frame that saves runs now and its file goes to storage at once.
+    // frame that saves runs now and its file goes to storage at once. From then on
+    // nothing runs and the game's time is held until the page is shown again.
     RunFrame();
-    if (hidden) SyncStorage();
+    SyncStorage();
+    l.source->Hold();
 }
 
 EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* event, void*) {
@@ -135,6 +144,7 @@ EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* event, void*) {
 }  // namespace
 
 extern "C" EMSCRIPTEN_KEEPALIVE void bakehouse_page_hidden() { SetHidden(true); }
+extern "C" EMSCRIPTEN_KEEPALIVE void bakehouse_page_shown() { SetHidden(false); }
 // For the page's measurements: the frames drawn so far.
 extern "C" EMSCRIPTEN_KEEPALIVE long bakehouse_frames_drawn() { return loop().source->framesDrawn(); }
 
@@ -146,6 +156,13 @@ void RunFromBrowser(FrameSource& source, std::filesystem::path savedFile) {
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, &OnVisibility);
     // A page going away may skip its visibility change; it always sends pagehide.
     EM_ASM({ addEventListener("pagehide", function() { Module._bakehouse_page_hidden(); }); });
+    // A page kept by the browser after pagehide and shown again may come back already
+    // visible, with no visibility change to say so.
+    EM_ASM({
+        addEventListener("pageshow", function() {
+            if (!document.hidden) Module._bakehouse_page_shown();
+        });
+    });
     // A page opened behind another starts hidden, with no animation frames until shown.
     EmscriptenVisibilityChangeEvent visibility{};
     if (emscripten_get_visibility_status(&visibility) == EMSCRIPTEN_RESULT_SUCCESS && visibility.hidden)

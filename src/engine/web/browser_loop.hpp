@@ -2,9 +2,9 @@
 // A browser page must hand control back to the browser after every frame, so there the
 // game's frames are driven from the browser's callbacks instead of a loop that waits:
 // an animation frame while the picture moves or input came in, a timer for the next
-// routine that is due, nothing at all while the game waits for the player. What the
-// page keeps (the data folder) is written through to the browser's storage after every
-// save and when the page is hidden.
+// routine that is due, nothing at all while the game waits for the player, and nothing
+// while the page is hidden. What the page keeps (the data folder) is written through to
+// the browser's storage after every save and when the page is hidden.
 
 #include <filesystem>
 
@@ -26,8 +26,13 @@ public:
     virtual Wake Step() = 0;
     // How many frames have been drawn so far.
     virtual long framesDrawn() const = 0;
-    // The page was hidden (the player switched away, or the page is going) or shown again.
+    // The page was hidden (the player switched away, or the page is going): the game goes
+    // to the background and saves. Shown again, it comes back, and after a hold hears how
+    // long the hold lasted.
     virtual void SetHidden(bool hidden) = 0;
+    // Once the hidden page's last frame has run: the source's time stands still until the
+    // page is shown, since the browser may throttle or freeze a hidden page at any moment.
+    virtual void Hold() = 0;
 };
 
 // Starts driving `source` and returns at once; the source lives as long as the page.
