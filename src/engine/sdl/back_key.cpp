@@ -14,8 +14,13 @@ namespace engine::sdl {
 void KeepBackKeyForTheGame() { SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1"); }
 
 void ListenForGameControllers() {
+    // Not in a browser: a page that listens for gamepads has the browser poll for them many
+    // times a second for as long as it is open, which alone costs twice what a blank page
+    // does, and a phone plays with its fingers (the browser's Back closes screens).
+#ifndef __EMSCRIPTEN__
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
         Log::Info(std::string("No game controllers: ") + SDL_GetError());
+#endif
 }
 
 void FeedBackKey(const SDL_Event& event, Scene& scene) {

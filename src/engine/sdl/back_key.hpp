@@ -14,7 +14,7 @@ namespace engine::sdl {
 // Asks SDL to hand a phone's back key to the game instead of leaving the game on it.
 void KeepBackKeyForTheGame();
 // Starts SDL's game controllers, so that one plugged in reaches FeedNavigation; a machine
-// without them plays on without.
+// without them plays on without. Not in a browser, where listening costs while nothing moves.
 void ListenForGameControllers();
 
 // Sends "back" to the scene when `event` is one of those keys going down, or a game

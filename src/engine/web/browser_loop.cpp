@@ -107,9 +107,11 @@ void OnTimer(void*) {
     RunFrame();
 }
 
-// Input arrives from the browser's event handlers, which queue it for SDL.
-int SDLCALL OnEvent(void*, SDL_Event*) {
-    WakeAtNextAnimationFrame();
+// Input arrives from the browser's event handlers, which queue it for SDL. SDL's own
+// marker of where a poll of the queue ends is no input: every frame's poll queues one,
+// and waking for it would ask for an animation frame at every routine wake-up.
+int SDLCALL OnEvent(void*, SDL_Event* event) {
+    if (event->type != SDL_POLLSENTINEL) WakeAtNextAnimationFrame();
     return 1;
 }
 
