@@ -1,5 +1,6 @@
-// What the web build costs at rest, beside a blank page, a blank page playing a tone and
-// the desktop build, measured in the same run (about 5 minutes with the default 60 s):
+// What the web build costs at rest, with its music and with its sound off, beside a blank
+// page, a blank page playing a tone and the desktop build, measured in the same run
+// (about 6 minutes with the default 60 s):
 //   node bench/web/idle.mjs SITE_FOLDER [SECONDS] [DESKTOP_LAUNCHER]
 //     SITE_FOLDER: build-web/site; SECONDS: how long each is measured at rest (default 60);
 //     DESKTOP_LAUNCHER: the desktop build's game (default build/bakehouse).
@@ -111,6 +112,8 @@ async function measurePage(url, settle) {
   await client.send("Network.enable");
   let transferred = 0;
   client.on("Network.loadingFinished", (event) => { transferred += event.encodedDataLength; });
+  page.lines = [];
+  page.on("console", (message) => page.lines.push(message.text()));
   await page.goto(url, { waitUntil: "load" });
   await settle(page);
   const firstFrame = await page.evaluate(() => performance.getEntriesByName("bakehouse-first-frame")[0]?.startTime);
@@ -187,6 +190,19 @@ const game = await measurePage(address, async (page) => {
   await page.waitForFunction(() => window.FS && FS.analyzePath("/data/saves/Save.save").exists, { timeout: 120000 });
   await settled(page);
 });
+// The same game with its sound switched off on the menu's Sound tile (then closed with
+// Back), the way a player silences it: no device is open and the page plays nothing.
+const tap = (page, x, y) => page.touchscreen.tap(x, y);
+const aMoment = async (page) => page.waitForFunction((since) => performance.now() > since + 1000, {}, await page.evaluate(() => performance.now()));
+const gameSilent = await measurePage(address, async (page) => {
+  await waitFor(() => page.lines.some((line) => line.includes("InitializeGame() ended.")), "the game to start");
+  await tap(page, 100, 717);  // Menu
+  await aMoment(page);
+  await tap(page, 282, 566);  // Sound
+  await aMoment(page);
+  await page.keyboard.press("Escape");
+  await settled(page);
+});
 server.kill();
 const desktopGame = await measureDesktop();
 
@@ -203,15 +219,18 @@ console.log(`at rest, ${seconds} s each, processor time as % of one core:`);
 row("blank page", blank);
 row("blank page playing a tone", withSound);
 row("game page", game);
+row("game page, sound off", gameSilent);
 row("desktop game (its process)", desktopGame, false);
-console.log(`game page's audio context: ${game.audio}`);
+console.log(`game page's audio context: ${game.audio}; with the sound off: ${gameSilent.audio}`);
 const bounds = [
   ["first frame", `${game.firstFrame?.toFixed(0)} ms after navigation`, "<= 1000 ms", game.firstFrame <= 1000],
   ["first visit", `${(game.transferred / 1024).toFixed(0)} KB transferred`, "<= 1 MB", game.transferred <= 1024 * 1024],
   ["frames presented at rest", `${game.presented.toFixed(0)}/min`, `<= desktop's ${desktopGame.presented.toFixed(0)}/min`,
    game.presented <= desktopGame.presented],
-  ["Chromium at rest, nothing moving", `${sum(game.quiet).toFixed(2)}% (${(sum(game.quiet) / sum(blank.quiet)).toFixed(1)}x)`, `<= 2x blank page's ${sum(blank.quiet).toFixed(2)}%`,
-   sum(game.quiet) <= 2 * sum(blank.quiet)],
+  ["Chromium at rest, nothing moving, sound off", `${sum(gameSilent.quiet).toFixed(2)}% (${(sum(gameSilent.quiet) / sum(blank.quiet)).toFixed(1)}x)`,
+   `<= 2x blank page's ${sum(blank.quiet).toFixed(2)}%`, sum(gameSilent.quiet) <= 2 * sum(blank.quiet)],
+  ["Chromium at rest, nothing moving, music playing", `${sum(game.quiet).toFixed(2)}% (${(sum(game.quiet) / sum(withSound.quiet)).toFixed(1)}x)`,
+   `<= 2x the blank page playing a tone, ${sum(withSound.quiet).toFixed(2)}%`, sum(game.quiet) <= 2 * sum(withSound.quiet)],
 ];
 console.log("bounds:");
 for (const [name, measured, bound, passed] of bounds)
@@ -219,4 +238,4 @@ for (const [name, measured, bound, passed] of bounds)
 // Not bounds, for comparison: the whole stretch, the tips' slides included, and the page
 // that plays a tone.
 console.log(`  (with the tips' slides: ${(sum(game.whole) / sum(blank.whole)).toFixed(1)}x the blank page;`,
-            `nothing moving: ${(sum(game.quiet) / sum(withSound.quiet)).toFixed(1)}x the blank page playing a tone)`);
+            `music playing, nothing moving: ${(sum(game.quiet) / sum(blank.quiet)).toFixed(1)}x the blank page)`);

@@ -98,6 +98,26 @@ TEST_F(FrameTimingTest, SomeSecondsAfterThePlayersLastInputFramesComeAtMostThirt
     EXPECT_DOUBLE_EQ(NextWakeUp(scene.scheduler(), timing, Never), 4.99 + 1.0 / 30);
 }
 
+TEST_F(FrameTimingTest, AtRestWakeUpsCloseTogetherShareOneWhereTheLoopGathersThemAndNoPassIsLost) {
+    waiter.StartCoroutine(waiter.Every(0.1));  // due at 5.1, 5.2, ...
+    clock.Advance(0.03);
+    scene.Update();
+    waiter.StartCoroutine(waiter.Every(0.1));  // due at 5.13, 5.23, ...
+    EXPECT_DOUBLE_EQ(NextWakeUp(scene.scheduler(), timing, Never), 5.1) << "a desktop wakes for each";
+    timing.restingGather = 0.08;
+    EXPECT_DOUBLE_EQ(NextWakeUp(scene.scheduler(), timing, Never), 5.1) << "nothing on screen yet";
+    timing.lastPresent = 3;
+    EXPECT_DOUBLE_EQ(NextWakeUp(scene.scheduler(), timing, Never), 5.13) << "at rest, one wake-up for both";
+    clock.Set(5.13);
+    scene.Update();
+    EXPECT_DOUBLE_EQ(NextWakeUp(scene.scheduler(), timing, Never), 5.23) << "the cadence of each holds";
+    timing.lastPresent = 5.1;
+    EXPECT_DOUBLE_EQ(NextWakeUp(scene.scheduler(), timing, Never), 5.2) << "something was drawn a moment ago";
+    timing.lastPresent = 3;
+    timing.lastInput = 4;
+    EXPECT_DOUBLE_EQ(NextWakeUp(scene.scheduler(), timing, Never), 5.2) << "the player played a moment ago";
+}
+
 TEST_F(FrameTimingTest, OnlyAChangedFrameOrAnAnimationWakesForAFrame) {
     EXPECT_FALSE(WakesForFrame(scene.scheduler(), timing)) << "nothing waits";
     waiter.StartCoroutine(waiter.Every(0.1));

@@ -396,7 +396,13 @@ private:
     bool background_ = false;
     bool quit_ = false;
     bool quitHooksRun_ = false;
+#ifdef __EMSCRIPTEN__
+    // A browser's wake-up is a timer task of the page: at rest, the routines' wake-ups ten
+    // times a second share one where they fall within 80 ms of each other.
+    FrameTiming timing_{.restingGather = 0.08};
+#else
     FrameTiming timing_;
+#endif
     std::function<void(bool)> fullscreenSwitched_;
     long framesDrawn_ = 0;
     std::filesystem::path frameLog_;

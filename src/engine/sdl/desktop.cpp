@@ -16,8 +16,10 @@ namespace {
 // SDL hands out clipboard and drop texts that the receiver frees.
 using SdlText = std::unique_ptr<char, decltype(&SDL_free)>;
 
+#ifndef __EMSCRIPTEN__
 // The clipboard belongs to the video subsystem; once a run has ended there is none.
 bool VideoRuns() { return SDL_WasInit(SDL_INIT_VIDEO) != 0; }
+#endif
 
 }  // namespace
 

@@ -12,6 +12,16 @@ constexpr double PlayerAnimationSeconds = 3;
 constexpr double RestingFrameInterval = 1.0 / 30;
 // Routine wake-ups this close together are taken in one.
 constexpr double GatherSeconds = 0.002;
+// Nothing drawn for this long: the last frame's animations have ended.
+constexpr double RestingSeconds = 1;
+
+// Routine wake-ups are gathered only once the game is on screen and at rest, so that
+// nothing of the start or of play waits for them.
+double Gather(const FrameTiming& timing, double now) {
+    const bool resting = !timing.framePending && now - timing.lastInput >= PlayerAnimationSeconds &&
+                         timing.lastPresent > -Never && now - timing.lastPresent >= RestingSeconds;
+    return resting ? std::max(GatherSeconds, timing.restingGather) : GatherSeconds;
+}
 
 }  // namespace
 
@@ -32,14 +42,14 @@ double NextWakeUp(const Scheduler& scheduler, const FrameTiming& timing, double 
     // The next slot on the pace of the frames shown, or a frame from now after a pause.
     const double nextSlot = timing.lastPresent + interval > now ? timing.lastPresent + interval : now + interval;
     double wake = end;
-    if (const double due = scheduler.NextWake(GatherSeconds); due >= 0) wake = std::min(wake, due <= now ? nextSlot : due);
+    if (const double due = scheduler.NextWake(Gather(timing, now)); due >= 0) wake = std::min(wake, due <= now ? nextSlot : due);
     if (timing.framePending) wake = std::min(wake, timing.lastPresent + FrameInterval(timing, now));
     return wake;
 }
 
 bool WakesForFrame(const Scheduler& scheduler, const FrameTiming& timing) {
     if (timing.framePending) return true;
-    const double due = scheduler.NextWake(GatherSeconds);
+    const double due = scheduler.NextWake(Gather(timing, scheduler.Now()));
     return due >= 0 && due <= scheduler.Now();
 }
 
