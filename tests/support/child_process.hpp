@@ -28,12 +28,12 @@ inline bool Installed(const char* program) {
     return std::system(("command -v " + std::string(program) + " >/dev/null").c_str()) == 0;
 }
 
-// Polls `ready` every 100 ms for at most `limit`: the programs run in real time, and the
+// Polls `ready` every `step` for at most `limit`: the programs run in real time, and the
 // limits are generous for a machine busy with other tests.
 template <typename Ready>
-bool WaitFor(Ready ready, std::chrono::milliseconds limit) {
+bool WaitFor(Ready ready, std::chrono::milliseconds limit, std::chrono::milliseconds step = 100ms) {
     for (auto end = std::chrono::steady_clock::now() + limit; std::chrono::steady_clock::now() < end;
-         std::this_thread::sleep_for(100ms))
+         std::this_thread::sleep_for(step))
         if (ready()) return true;
     return ready();
 }

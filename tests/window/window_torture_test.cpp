@@ -44,10 +44,7 @@ constexpr int FullscreenPairs = 13;
 // machine busy with other tests may hold it back for seconds.
 template <typename Ready>
 bool QuicklyWaitFor(Ready ready, std::chrono::milliseconds limit = 30s) {
-    for (auto end = std::chrono::steady_clock::now() + limit; std::chrono::steady_clock::now() < end;
-         std::this_thread::sleep_for(5ms))
-        if (ready()) return true;
-    return ready();
+    return testing::WaitFor(ready, limit, 5ms);
 }
 
 struct Frame {
