@@ -2,7 +2,7 @@
 // The two free offers. The timed x2 bonus: while none runs the main screen offers it, and
 // a press draws one of four kinds that runs for 15 minutes of wall-clock time, kept in
 // the record so that it survives a restart. The offline double: the offline dialog's
-// "Double!" pays half of the latest offline credit once more, once.
+// "Double!" pays half of the offline credit it shows once more, once.
 
 #include <string>
 #include <string_view>
@@ -41,8 +41,10 @@ public:
     // counts down and shows as one read at start-up does, in place of the one before.
     void TakeBonusIntoPlay();
     // A new offline credit in the same run (a game held in the background has returned):
-    // the double is offered again, for that credit.
+    // the double is offered again, for what the dialog now shows.
     void OfferOfflineDouble();
+    // Whether the dialog's double is still to take for the credit it shows.
+    bool IsOfflineDoubleUntaken() const { return !isOfflineDoubleTaken_; }
 
 private:
     // Every 5 s: the bonus offer while none runs, and the offline double while untaken.

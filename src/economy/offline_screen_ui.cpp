@@ -23,24 +23,36 @@ void OfflineScreenUI::ToggleOfflineCanvasFirstTime() {
 }
 
 void OfflineScreenUI::ToggleOfflineCanvas() {
-    if (MenuSounds) MenuSounds->Play();
-    if (OfflineScreenCanvas) OfflineScreenCanvas->enabled = true;
+    OpenDialog();
     if (offlineScreenUIMechanics) {
         offlineScreenUIMechanics->UpdateCookieOffline();
         offlineScreenUIMechanics->UpdateMoneyOffline();
     }
 }
 
-bool OfflineScreenUI::CreditReturnFromHold() {
+bool OfflineScreenUI::CreditReturnFromHold(bool doubleUntaken) {
     const int away = PlayerProperties::GetOfflineTimeInSeconds();
     // Back within the second of that save, or to a clock set back before it: nothing is owed.
     if (away <= 0) return false;
-    if (away >= DialogAfterSeconds) {
+    if (away < DialogAfterSeconds) {
+        if (offlineScreenUIMechanics) offlineScreenUIMechanics->UpdateOfflineWithoutDialog();
+        return false;
+    }
+    // Shown on its own, the new credit would take the place of the one the dialog shows,
+    // and of the double still owed for it.
+    const bool joinsShownCredit = doubleUntaken && OfflineScreenCanvas && OfflineScreenCanvas->enabled;
+    if (!joinsShownCredit) {
         ToggleOfflineCanvas();
         return true;
     }
-    if (offlineScreenUIMechanics) offlineScreenUIMechanics->UpdateOfflineWithoutDialog();
-    return false;
+    OpenDialog();
+    if (offlineScreenUIMechanics) offlineScreenUIMechanics->AddOfflineToShown();
+    return true;
+}
+
+void OfflineScreenUI::OpenDialog() {
+    if (MenuSounds) MenuSounds->Play();
+    if (OfflineScreenCanvas) OfflineScreenCanvas->enabled = true;
 }
 
 void OfflineScreenUI::CloseOfflineCanvas() {

@@ -27,8 +27,10 @@ public:
     void ToggleOfflineCanvas();
     // A game held in the background has returned: the time away since the save on the way
     // there is credited as at a start. The dialog opens on it only for a minute or more
-    // away, so that a glance at another app brings up no dialog. Answers whether it opened.
-    bool CreditReturnFromHold();
+    // away, so that a glance at another app brings up no dialog. When the dialog is still
+    // up with its double untaken (`doubleUntaken`), the time away joins the credit it
+    // shows, so that the earlier credit keeps its double. Answers whether it opened.
+    bool CreditReturnFromHold(bool doubleUntaken);
     // The dialog's close button.
     void CloseOfflineCanvas();
 
@@ -36,6 +38,9 @@ public:
     void SetOfflineTimeText(int value);
     void SetOfflineGained(double value);
     void SetOfflineMoneyGained(double value);
+
+private:
+    void OpenDialog();
 };
 
 }  // namespace bakehouse

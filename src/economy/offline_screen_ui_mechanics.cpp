@@ -1,5 +1,9 @@
 #include "economy/offline_screen_ui_mechanics.hpp"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
 #include "economy/offline_screen_ui.hpp"
 #include "state/playable_ranges.hpp"
 #include "state/player_properties.hpp"
@@ -17,30 +21,45 @@ double DoughGained() { return Saturated(ProductionFactor * PlayerProperties::Get
 
 }  // namespace
 
-void OfflineScreenUIMechanics::UpdateCookieOffline() {
+void OfflineScreenUIMechanics::UpdateCookieOffline() { CreditCookies(0, 0); }
+
+void OfflineScreenUIMechanics::UpdateMoneyOffline() { CreditDough(0, 0); }
+
+void OfflineScreenUIMechanics::AddOfflineToShown() {
+    const SaveData& record = SaveData::current();
+    const int shownSeconds = shownSeconds_;
+    CreditCookies(record.LastOfflineCookie, shownSeconds);
+    CreditDough(record.LastOfflineCookieDough, shownSeconds);
+}
+
+void OfflineScreenUIMechanics::CreditCookies(double shownBefore, int shownSecondsBefore) {
     const double gained = CookiesGained();
     const int period = PlayerProperties::GetOfflineTimeInSeconds();
     SaveData& record = SaveData::current();
-    record.LastOfflineCookie = gained;
+    record.LastOfflineCookie = Saturated(shownBefore + gained);
     record.CookieCount = Saturated(record.CookieCount + gained);
-    if (offlineScreenUI) {
-        offlineScreenUI->SetOfflineTimeText(period);
-        offlineScreenUI->SetOfflineGained(gained);
-    }
+    ShowPeriod(shownSecondsBefore, period);
+    if (offlineScreenUI) offlineScreenUI->SetOfflineGained(record.LastOfflineCookie);
 }
 
-void OfflineScreenUIMechanics::UpdateMoneyOffline() {
+void OfflineScreenUIMechanics::CreditDough(double shownBefore, int shownSecondsBefore) {
     const double gained = DoughGained();
     const int period = PlayerProperties::GetOfflineTimeInSeconds();
     SaveData& record = SaveData::current();
-    record.LastOfflineCookieDough = gained;
+    record.LastOfflineCookieDough = Saturated(shownBefore + gained);
     // Stamped after both periods are taken, so both credits measure the same time.
     record.LastSavedTime = PlayerProperties::GetCurrentTimeInSeconds();
     record.CookieDoughCount = Saturated(record.CookieDoughCount + gained);
-    if (offlineScreenUI) {
-        offlineScreenUI->SetOfflineTimeText(period);
-        offlineScreenUI->SetOfflineMoneyGained(gained);
-    }
+    ShowPeriod(shownSecondsBefore, period);
+    if (offlineScreenUI) offlineScreenUI->SetOfflineMoneyGained(record.LastOfflineCookieDough);
+}
+
+void OfflineScreenUIMechanics::ShowPeriod(int shownSecondsBefore, int period) {
+    // A clock set back and forth while the dialog is up can cover more than the clock's
+    // range: the text stays at its largest number.
+    shownSeconds_ = static_cast<int>(
+        std::min<std::int64_t>(std::int64_t{shownSecondsBefore} + period, std::numeric_limits<int>::max()));
+    if (offlineScreenUI) offlineScreenUI->SetOfflineTimeText(shownSeconds_);
 }
 
 void OfflineScreenUIMechanics::UpdateOfflineWithoutDialog() {

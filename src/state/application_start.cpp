@@ -164,8 +164,9 @@ void ApplicationStart::OnApplicationHeld(double seconds) {
     const int away = PlayerProperties::GetOfflineTimeInSeconds();
     engine::Log::Info("Back after " + std::to_string(std::lround(seconds)) + " s held in the background: " +
                       std::to_string(away) + " s away to pay.");
-    if (!offlineScreenUI || !offlineScreenUI->CreditReturnFromHold()) return;
-    if (auto* offers = scene().FindObjectOfType<AdManager>()) offers->OfferOfflineDouble();
+    auto* offers = scene().FindObjectOfType<AdManager>();
+    if (!offlineScreenUI || !offlineScreenUI->CreditReturnFromHold(offers && offers->IsOfflineDoubleUntaken())) return;
+    if (offers) offers->OfferOfflineDouble();
 }
 
 void ApplicationStart::SaveNow() {

@@ -15,6 +15,7 @@
 #include "scene/build_scene.hpp"
 #include "scene/ui.hpp"
 #include "state/application_start.hpp"
+#include "state/player_properties.hpp"
 #include "state/save_data.hpp"
 #include "state/save_writer.hpp"
 #include "state/serialization_manager.hpp"
@@ -135,6 +136,76 @@ TEST_F(HeldBackgroundTest, UnderAMinuteAwayIsPaidWithoutTheDialog) {
     Tap("OfflineDoubleButton");
     EXPECT_DOUBLE_EQ(record.CookieCount, cookies + 1.5 * rate * (30 + 600 + 59) + shown / 2);
 }
+
+// What the player does with the dialog of a return of ten minutes before the page is hidden
+// again for five: the dialog then shows, and its double pays, what is still to double.
+enum class MeanWhile { Nothing, GlanceAway, TakeTheDouble, Collect };
+
+struct SecondReturn {
+    const char* name;
+    MeanWhile meanwhile;
+    int shownSeconds;    // the time away the dialog shows after the second return
+    int doubledSeconds;  // the time away whose double is paid in all
+};
+
+class SecondReturnTest : public HeldBackgroundTest, public ::testing::WithParamInterface<SecondReturn> {};
+
+TEST_P(SecondReturnTest, TheDialogShowsWhatIsStillToDoubleAndItsDoubleIsPaidOnce) {
+    SaveData& record = SaveData::current();
+    (*record.managerElements)[0]->Level = 1;  // a mixer, so that dough is owed too
+    Run(1);
+    const double dough = record.CookieDoughPerSecond;
+    ASSERT_GT(dough, 0);
+    const double cookies0 = record.CookieCount, dough0 = record.CookieDoughCount;
+    const MeanWhile meanwhile = GetParam().meanwhile;
+
+    HideFor(600);
+    ASSERT_TRUE(DoubleOffered());
+    if (meanwhile == MeanWhile::GlanceAway) HideFor(30);
+    if (meanwhile == MeanWhile::TakeTheDouble) Tap("OfflineDoubleButton");
+    if (meanwhile == MeanWhile::Collect) {
+        Tap("CollectButton");
+        ASSERT_FALSE(Shown("OfflineCanvas"));
+    }
+    HideFor(300);
+
+    const int shown = GetParam().shownSeconds;
+    const int away = 900 + (meanwhile == MeanWhile::GlanceAway ? 30 : 0);
+    EXPECT_TRUE(Shown("OfflineCanvas"));
+    EXPECT_EQ(DialogSounds(), 2) << "each return of a minute or more sounds";
+    EXPECT_EQ(TextOf("OfflineTimeText"), "You were offline for " + std::to_string(shown) + " seconds and gained : ");
+    EXPECT_EQ(TextOf("OfflineGainedText"), "+" + PlayerProperties::ParseDoubleToString(1.5 * rate * shown) + "\n(50%)");
+    EXPECT_EQ(TextOf("OfflineMoneyGainedText"),
+              "+" + PlayerProperties::ParseDoubleToString(1.5 * dough * shown) + "\n(50%)");
+    EXPECT_DOUBLE_EQ(record.LastOfflineCookie, 1.5 * rate * shown);
+    EXPECT_DOUBLE_EQ(record.LastOfflineCookieDough, 1.5 * dough * shown);
+    EXPECT_EQ(record.LastSavedTime, NowOnTheGameClock());
+
+    ASSERT_TRUE(DoubleOffered());
+    Tap("OfflineDoubleButton");
+    Tap("OfflineDoubleButton");
+    EXPECT_EQ(Label(), "Doubled!");
+    const int doubled = GetParam().doubledSeconds;
+    EXPECT_DOUBLE_EQ(record.CookieCount, cookies0 + 1.5 * rate * away + 0.75 * rate * doubled);
+    EXPECT_DOUBLE_EQ(record.CookieDoughCount, dough0 + 1.5 * dough * away + 0.75 * dough * doubled);
+
+    // Once doubled, the next return is a time away of its own, with a double of its own.
+    HideFor(120);
+    EXPECT_EQ(TextOf("OfflineTimeText"), "You were offline for 120 seconds and gained : ");
+    EXPECT_DOUBLE_EQ(record.LastOfflineCookie, 1.5 * rate * 120);
+    EXPECT_DOUBLE_EQ(record.LastOfflineCookieDough, 1.5 * dough * 120);
+    EXPECT_TRUE(DoubleOffered());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Returns, SecondReturnTest,
+    ::testing::Values(SecondReturn{"WithTheDialogLeftUp", MeanWhile::Nothing, 900, 900},
+                      // The glance is paid into the totals alone; the dialog still shows both returns.
+                      SecondReturn{"AfterAGlanceAwayInBetween", MeanWhile::GlanceAway, 900, 900},
+                      SecondReturn{"AfterTheDoubleWasTaken", MeanWhile::TakeTheDouble, 300, 900},
+                      // Collecting without the double lets that double go.
+                      SecondReturn{"AfterTheDialogWasCollected", MeanWhile::Collect, 300, 300}),
+    [](const ::testing::TestParamInfo<SecondReturn>& test) { return test.param.name; });
 
 struct UnpaidReturn {
     const char* name;
