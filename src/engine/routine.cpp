@@ -1,6 +1,8 @@
 #include "engine/routine.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "engine/platform.hpp"
@@ -71,8 +73,22 @@ void Scheduler::StopAll(const Component* owner) {
     for (RoutineId id : owned) Stop(id);
 }
 
-void Scheduler::RunDue(double now) {
+void Scheduler::RunDue(double now, double caughtUpTo) {
     nowMicros_ = passMicros_ = std::llround(now * 1e6);
+    if (caughtUpTo >= 0) {
+        caughtUpToMicros_ = std::min<std::int64_t>(nowMicros_, std::llround(caughtUpTo * 1e6));
+        auto next = wakes_.begin();
+        while (next != wakes_.end() && next->at <= caughtUpToMicros_) {
+            if (next->nextFrame) {
+                ++next;
+                continue;
+            }
+            const Wake wake = wakes_.extract(next).value();
+            Resume(wake.id, wake.at);
+            next = wakes_.upper_bound(wake);
+        }
+        caughtUpToMicros_ = -1;
+    }
     std::vector<Wake> due;
     while (!wakes_.empty() && wakes_.begin()->at <= nowMicros_) due.push_back(wakes_.extract(wakes_.begin()).value());
     for (const Wake& wake : due) Resume(wake.id, wake.at);
@@ -92,9 +108,10 @@ double Scheduler::NextWake(double gather) const {
 void Scheduler::ScheduleAfter(RoutineId id, double seconds) {
     const std::int64_t wait = std::llround(seconds * 1e6);
     std::int64_t at = (resuming_ == id ? passMicros_ : nowMicros_) + wait;
-    // More than a whole wait late: one pass now, and the next wait counts from here.
-    if (wait > 0 && at <= nowMicros_) at = nowMicros_ + wait;
-    wakes_.insert({at, id, id});  // ids count up in start order
+    // More than a whole wait late: one pass now, and the next wait counts from here. A pass
+    // that is caught up waits on: a later one is caught up too, or is the late pass.
+    if (wait > 0 && at <= nowMicros_ && caughtUpToMicros_ < 0) at = nowMicros_ + wait;
+    wakes_.insert({at, id, id, wait == 0});  // ids count up in start order
 }
 
 void Scheduler::Resume(RoutineId id, std::int64_t dueMicros) {

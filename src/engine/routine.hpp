@@ -9,8 +9,10 @@
 // milliseconds late does not push the passes after it later, so routines that started
 // together stay in step and wake the process once. A wake-up more than a wait late runs
 // one pass, with no catch-up, and the next wait counts from then, because the game counts
-// its work in passes rather than in elapsed time. The scheduler owns the running
-// routines; a routine dies with the component that started it.
+// its work in passes rather than in elapsed time. Only wake-ups that the main loop put off
+// on purpose, to share one wake-up of the process, are caught up: each of those passes runs,
+// at the time of the wake-up. The scheduler owns the running routines; a routine dies with
+// the component that started it.
 
 #include <coroutine>
 #include <cstdint>
@@ -82,8 +84,11 @@ public:
     void StopAll(const Component* owner);
 
     // Resumes, in wake order, every routine due at `now` that was waiting before this
-    // call; a routine that waits again inside the call is resumed at a later one.
-    void RunDue(double now);
+    // call; a routine that waits again inside the call is resumed at a later one. The
+    // wake-ups due by `caughtUpTo`, which the loop put off to now, come first, every pass
+    // of them: a routine whose wait ends by then again is resumed again, its waits counted
+    // from when each pass was due (one waiting for the next frame is left to the frame).
+    void RunDue(double now, double caughtUpTo = -1);
 
     double Now() const { return static_cast<double>(nowMicros_) / 1e6; }
     // Engine time of the next wake-up, or a negative value when nothing waits. With a
@@ -105,6 +110,7 @@ private:
         std::int64_t at;
         std::uint64_t order;  // the routine's start order breaks ties
         RoutineId id;
+        bool nextFrame = false;  // waits for the next frame rather than for a time
         bool operator<(const Wake& other) const {
             return at != other.at ? at < other.at : order < other.order;
         }
@@ -117,6 +123,8 @@ private:
     // The wake time of the pass that runs now (the moment its waits count from); outside
     // any pass, the time of the last RunDue.
     std::int64_t passMicros_ = 0;
+    // While RunDue catches up: the last wake time it catches up to; -1 otherwise.
+    std::int64_t caughtUpToMicros_ = -1;
     RoutineId nextId_ = 1;
     RoutineId resuming_ = 0;
     std::map<RoutineId, Running> running_;

@@ -113,9 +113,9 @@ void Scene::RunStartHooks() {
     toStart_.clear();
 }
 
-void Scene::Update() {
+void Scene::Update(double caughtUpTo) {
     RunStartHooks();
-    scheduler_.RunDue(clock_.Now());
+    scheduler_.RunDue(clock_.Now(), caughtUpTo);
     RunStartHooks();
     FlushDestroyed();
     LayoutScrollViews();

@@ -48,7 +48,9 @@ public:
     // Loads the scene: creation hooks of every component in scene order, then start hooks.
     void Begin();
     // One frame: start hooks of new components, due routines, deferred destruction, layout.
-    void Update();
+    // The routines' wake-ups due by `caughtUpTo`, put off to this one, run every pass (see
+    // Scheduler::RunDue).
+    void Update(double caughtUpTo = -1);
     // The application quits: every component's quit hook.
     void Quit();
     // The application goes to the background or returns: every component's pause hook.

@@ -148,6 +148,37 @@ TEST_F(RoutineTest, NextFrameResumesAtTheFollowingUpdate) {
     EXPECT_EQ(scene.scheduler().RunningCount(), 0u);
 }
 
+TEST_F(RoutineTest, WakeUpsPutOffToOneRunEveryPassTheyMissedAtItAndKeepTheirCadence) {
+    std::vector<std::string> log;
+    auto& counter = scene.AddRoot("counter").AddComponent<Counter>();
+    auto& recorder = scene.AddRoot("recorder").AddComponent<Recorder>();
+    recorder.log = &log;
+    scene.Begin();
+    counter.StartCoroutine(counter.CountEvery(0.1));
+    recorder.StartCoroutine(recorder.Every("r", 0.25));
+    recorder.StartCoroutine(recorder.Twice("f"));
+    // The loop put the wake-ups from 0.1 s off to 0.5 s, and woke at 0.55 s.
+    clock.Set(0.55);
+    scene.Update(0.5);
+    EXPECT_EQ(counter.count, 6) << "0 s, then 0.1 to 0.5 s";
+    EXPECT_EQ(log, (std::vector<std::string>{"r@0", "f1", "r@6", "r@6", "f2"}))
+        << "the passes due at 0.25 and 0.5 s run at the wake-up, and the next frame's once, at the frame";
+    clock.Set(0.599);
+    scene.Update();
+    EXPECT_EQ(counter.count, 6);
+    clock.Set(0.6);
+    scene.Update();
+    EXPECT_EQ(counter.count, 7) << "the cadence holds";
+    // Woken long after the wake-up it put them off to (the process stalled): those passes
+    // run, and the stall after them is one late pass, as without putting off.
+    clock.Set(3);
+    scene.Update(0.9);
+    EXPECT_EQ(counter.count, 7 + 3 + 1) << "0.7 to 0.9 s, then one at 3 s";
+    clock.Set(3.1);
+    scene.Update();
+    EXPECT_EQ(counter.count, 12);
+}
+
 // The session's clock on a browser: the raw clock with the time the page was hidden left out.
 class HeldSessionClock final : public EngineClock {
 public:

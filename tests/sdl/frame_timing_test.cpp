@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "engine/scene.hpp"
 #include "support/fake_clocks.hpp"
 
@@ -98,7 +101,18 @@ TEST_F(FrameTimingTest, SomeSecondsAfterThePlayersLastInputFramesComeAtMostThirt
     EXPECT_DOUBLE_EQ(NextWakeUp(scene.scheduler(), timing, Never), 4.99 + 1.0 / 30);
 }
 
-TEST_F(FrameTimingTest, AtRestWakeUpsCloseTogetherShareOneWhereTheLoopGathersThemAndNoPassIsLost) {
+class Counter : public Component {
+public:
+    int passes = 0;
+    Routine Every(double seconds) {
+        for (;;) {
+            ++passes;
+            co_await Wait{seconds};
+        }
+    }
+};
+
+TEST_F(FrameTimingTest, AtRestWakeUpsCloseTogetherShareOneWhereTheLoopGathersThem) {
     waiter.StartCoroutine(waiter.Every(0.1));  // due at 5.1, 5.2, ...
     clock.Advance(0.03);
     scene.Update();
@@ -107,15 +121,32 @@ TEST_F(FrameTimingTest, AtRestWakeUpsCloseTogetherShareOneWhereTheLoopGathersThe
     timing.restingGather = 0.08;
     EXPECT_DOUBLE_EQ(NextWakeUp(scene.scheduler(), timing, Never), 5.1) << "nothing on screen yet";
     timing.lastPresent = 3;
-    EXPECT_DOUBLE_EQ(NextWakeUp(scene.scheduler(), timing, Never), 5.13) << "at rest, one wake-up for both";
-    clock.Set(5.13);
-    scene.Update();
-    EXPECT_DOUBLE_EQ(NextWakeUp(scene.scheduler(), timing, Never), 5.23) << "the cadence of each holds";
-    timing.lastPresent = 5.1;
-    EXPECT_DOUBLE_EQ(NextWakeUp(scene.scheduler(), timing, Never), 5.2) << "something was drawn a moment ago";
+    EXPECT_DOUBLE_EQ(NextWakeUp(scene.scheduler(), timing, Never), 5.18) << "at rest, put off, and shared by both";
+    timing.lastPresent = 3.6;
+    EXPECT_DOUBLE_EQ(NextWakeUp(scene.scheduler(), timing, Never), 5.1)
+        << "drawn a moment over a second ago: a display that counts seconds is not put off";
     timing.lastPresent = 3;
     timing.lastInput = 4;
-    EXPECT_DOUBLE_EQ(NextWakeUp(scene.scheduler(), timing, Never), 5.2) << "the player played a moment ago";
+    EXPECT_DOUBLE_EQ(NextWakeUp(scene.scheduler(), timing, Never), 5.1) << "the player played a moment ago";
+}
+
+TEST_F(FrameTimingTest, AtRestTheLoopWakesTwiceASecondForPassesTenTimesASecondAndLosesNone) {
+    Counter& counter = scene.AddRoot("Counter").AddComponent<Counter>();
+    counter.StartCoroutine(counter.Every(0.1));  // 5, then 5.1, 5.2, ...
+    timing.restingGather = 0.5;
+    timing.lastPresent = 3;
+    std::vector<double> wakeUps;
+    while (clock.Now() < 7) {
+        const double wake = NextWakeUp(scene.scheduler(), timing, Never);
+        wakeUps.push_back(wake);
+        clock.Set(wake);
+        scene.Update(std::exchange(timing.gatheredUntil, -Never));
+    }
+    EXPECT_EQ(wakeUps, (std::vector<double>{5.6, 6.2, 6.8, 7.4}));
+    EXPECT_EQ(counter.passes, 25) << "5 to 7.4 s";
+    timing.lastInput = 7.4;
+    EXPECT_DOUBLE_EQ(NextWakeUp(scene.scheduler(), timing, Never), 7.5) << "the player plays: nothing is put off";
+    EXPECT_EQ(timing.gatheredUntil, -Never);
 }
 
 TEST_F(FrameTimingTest, OnlyAChangedFrameOrAnAnimationWakesForAFrame) {

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/clock.hpp"
@@ -158,7 +159,7 @@ public:
         const double now = Now();
         quit_ = quit_ || now >= end;
         clock_.Set(now);
-        scene_.Update();
+        scene_.Update(std::exchange(timing_.gatheredUntil, -Never));
         if (audio_) audio_->Settle();
         const bool drawn = PresentIfChanged(now);
         if (recordWakes_) wakeWork_.push_back({now, Now() - now});
@@ -267,6 +268,11 @@ private:
     }
 
     void Handle(const SDL_Event& event) {
+        // The routines' passes put off to the coming wake-up run before what the player does.
+        if (timing_.gatheredUntil > -Never) {
+            clock_.Set(Now());
+            scene_.Update(std::exchange(timing_.gatheredUntil, -Never));
+        }
         pointers_.Feed(event, viewport_, scene_.input());
         if (event.type == SDL_MOUSEBUTTONUP || event.type == SDL_FINGERUP) releaseToAnnounce_ = debugLog_;
         if (HandleWindowKey(window_, event) && fullscreenSwitched_) fullscreenSwitched_(IsFullscreen(window_));
@@ -397,9 +403,10 @@ private:
     bool quit_ = false;
     bool quitHooksRun_ = false;
 #ifdef __EMSCRIPTEN__
-    // A browser's wake-up is a timer task of the page: at rest, the routines' wake-ups ten
-    // times a second share one where they fall within 80 ms of each other.
-    FrameTiming timing_{.restingGather = 0.08};
+    // A browser's wake-up is a timer task of the page, which costs it more than a pass of
+    // every routine: at rest, the routines' wake-ups, ten a second, share one every half
+    // second.
+    FrameTiming timing_{.restingGather = 0.5};
 #else
     FrameTiming timing_;
 #endif

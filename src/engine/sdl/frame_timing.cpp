@@ -12,15 +12,15 @@ constexpr double PlayerAnimationSeconds = 3;
 constexpr double RestingFrameInterval = 1.0 / 30;
 // Routine wake-ups this close together are taken in one.
 constexpr double GatherSeconds = 0.002;
-// Nothing drawn for this long: the last frame's animations have ended.
-constexpr double RestingSeconds = 1;
+// Nothing drawn for this long: the last frame's animations have ended, and a display that
+// counts the seconds is not put off.
+constexpr double RestingSeconds = 1.5;
 
-// Routine wake-ups are gathered only once the game is on screen and at rest, so that
-// nothing of the start or of play waits for them.
-double Gather(const FrameTiming& timing, double now) {
-    const bool resting = !timing.framePending && now - timing.lastInput >= PlayerAnimationSeconds &&
-                         timing.lastPresent > -Never && now - timing.lastPresent >= RestingSeconds;
-    return resting ? std::max(GatherSeconds, timing.restingGather) : GatherSeconds;
+// Routine wake-ups are put off only once the game is on screen and at rest, so that nothing
+// of the start or of play waits for them.
+bool Resting(const FrameTiming& timing, double now) {
+    return !timing.framePending && now - timing.lastInput >= PlayerAnimationSeconds && timing.lastPresent > -Never &&
+           now - timing.lastPresent >= RestingSeconds;
 }
 
 }  // namespace
@@ -36,20 +36,26 @@ double PresentSlot(const FrameTiming& timing, double now) {
     return slot <= now && now - slot < interval ? slot : now;
 }
 
-double NextWakeUp(const Scheduler& scheduler, const FrameTiming& timing, double end) {
+double NextWakeUp(const Scheduler& scheduler, FrameTiming& timing, double end) {
     const double now = scheduler.Now();
     const double interval = FrameInterval(timing, now);
     // The next slot on the pace of the frames shown, or a frame from now after a pause.
     const double nextSlot = timing.lastPresent + interval > now ? timing.lastPresent + interval : now + interval;
     double wake = end;
-    if (const double due = scheduler.NextWake(Gather(timing, now)); due >= 0) wake = std::min(wake, due <= now ? nextSlot : due);
+    double due = scheduler.NextWake(GatherSeconds);
+    timing.gatheredUntil = -Never;
+    if (due > now && timing.restingGather > 0 && Resting(timing, now)) {
+        due = scheduler.NextWake() + timing.restingGather;
+        timing.gatheredUntil = due;
+    }
+    if (due >= 0) wake = std::min(wake, due <= now ? nextSlot : due);
     if (timing.framePending) wake = std::min(wake, timing.lastPresent + FrameInterval(timing, now));
     return wake;
 }
 
 bool WakesForFrame(const Scheduler& scheduler, const FrameTiming& timing) {
     if (timing.framePending) return true;
-    const double due = scheduler.NextWake(Gather(timing, scheduler.Now()));
+    const double due = scheduler.NextWake(GatherSeconds);
     return due >= 0 && due <= scheduler.Now();
 }
 

@@ -23,10 +23,13 @@ struct FrameTiming {
     double lastPresent = -Never;
     double lastInput = -Never;  // the player's last touch, click, wheel or key
     bool framePending = false;  // a changed frame waits for its slot
-    // Once nothing has been drawn or touched for a while, routine wake-ups this close share
-    // one, the earlier ones a little late (a wait counts from when it was due, so no pass is
-    // lost): a browser's wake-up costs many times a desktop's.
+    // Once nothing has been drawn or touched for a while, the next routine wake-up is put off
+    // this long and the ones due meanwhile share it: a browser's wake-up costs many times a
+    // desktop's.
     double restingGather = 0;
+    // The wake-up that NextWakeUp put the routines' ones off to: the frame that takes it runs
+    // every pass due by then (Scene::Update), so that sharing a wake-up loses no pass.
+    double gatheredUntil = -Never;
 };
 
 // How far apart frames are at `now`.
@@ -38,9 +41,9 @@ double FrameInterval(const FrameTiming& timing, double now);
 double PresentSlot(const FrameTiming& timing, double now);
 
 // In engine seconds. A routine waiting for the next frame (due already) wakes at the next
-// frame slot; a timed wait, however short, wakes when it is due, and waits due within a
-// couple of milliseconds of each other (`restingGather` at rest) share one wake-up.
-double NextWakeUp(const Scheduler& scheduler, const FrameTiming& timing, double end);
+// frame slot; a timed wait, however short, wakes when it is due (`restingGather` later at
+// rest), and waits due within a couple of milliseconds of each other share one wake-up.
+double NextWakeUp(const Scheduler& scheduler, FrameTiming& timing, double end);
 
 // Whether that wake-up is for a frame (a changed frame waits for its slot, or a routine
 // waits for the next frame) rather than for a routine's timed wait: a browser takes the
