@@ -13,9 +13,11 @@
 #include <signal.h>
 #include <sys/vfs.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -54,25 +56,45 @@ bool Consistent(const SaveData& record) {
            SameContent(record, *RecordNumber(number));
 }
 
+using Clock = std::chrono::steady_clock;
+
+// After every save the child reports the moment it ended, on the one clock of the machine
+// (steady_clock is CLOCK_MONOTONIC), so the parent times the saves as the child lived them,
+// however late it reads the reports.
 [[noreturn]] void SaveForever(int firstNumber, int progressPipe) {
     for (int number = firstNumber;; ++number) {
         const bool queued = number % 2 == 0;
         if (queued ? !SerializationManager::SaveInBackground("Save", *RecordNumber(number)) || !SaveWriter::Finish(60)
                    : !SerializationManager::Save("Save", *RecordNumber(number)))
             _exit(2);
-        const char saved = 1;
-        if (write(progressPipe, &saved, 1) != 1) _exit(3);
+        const Clock::rep ended = Clock::now().time_since_epoch().count();
+        if (write(progressPipe, &ended, sizeof ended) != sizeof ended) _exit(3);
     }
 }
 
-using Clock = std::chrono::steady_clock;
+Clock::time_point NextReport(int progressPipe) {
+    Clock::rep ended = 0;
+    // Each report is one write smaller than a pipe's atomic size, so it is read whole.
+    if (read(progressPipe, &ended, sizeof ended) != sizeof ended) return {};
+    return Clock::time_point(Clock::duration(ended));
+}
+
+// Sleeps rather than spins until `moment`: on a machine with as many busy processes as
+// cores, a parent spinning on the child's core would keep the child from saving at all.
+void SleepUntil(Clock::time_point moment) {
+    const auto since = std::chrono::duration_cast<std::chrono::nanoseconds>(moment.time_since_epoch()).count();
+    const timespec until{static_cast<time_t>(since / 1'000'000'000), static_cast<long>(since % 1'000'000'000)};
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
+    }
+}
 
 // How long this build takes to encode a record, and to save one whole (encode, write,
 // flush, rename): the kills are timed from these, so an unoptimised build, whose encoding
-// takes longer, still strikes inside the writes as often as an optimised one.
+// takes longer, still strikes inside the writes as often as an optimised one. The quickest
+// of the runs, as other work on the machine only ever adds time to a run.
 struct SaveTimes {
-    Clock::duration encode{};
-    Clock::duration save{};
+    Clock::duration encode = Clock::duration::max();
+    Clock::duration save = Clock::duration::max();
 };
 
 SaveTimes MeasureSaveTimes() {
@@ -84,11 +106,9 @@ SaveTimes MeasureSaveTimes() {
         EXPECT_FALSE(EncodeSaveData(*record).empty());
         const auto encoded = Clock::now();
         EXPECT_TRUE(SerializationManager::Save("Save", *record));
-        times.encode += encoded - start;
-        times.save += Clock::now() - encoded;
+        times.encode = std::min(times.encode, encoded - start);
+        times.save = std::min(times.save, Clock::now() - encoded);
     }
-    times.encode /= kRuns;
-    times.save /= kRuns;
     return times;
 }
 
@@ -149,9 +169,8 @@ TEST(SaveUnderKill, EveryKillLeavesAWholeSave) {
         const int savesFirst = std::uniform_int_distribution<int>(2, 4)(random);
         Clock::time_point previous{}, last{};
         for (int i = 0; i < savesFirst; ++i) {
-            char saved;
-            ASSERT_EQ(read(progress[0], &saved, 1), 1);
-            previous = std::exchange(last, Clock::now());
+            previous = std::exchange(last, NextReport(progress[0]));
+            ASSERT_NE(last, Clock::time_point{}) << "the child stopped reporting its saves";
         }
         const auto oneSave = std::max(last - previous, Clock::duration(1));
         // The share of a save spent encoding, before any byte goes to disk.
@@ -162,8 +181,7 @@ TEST(SaveUnderKill, EveryKillLeavesAWholeSave) {
         const auto strike = last + from +
                             Clock::duration(std::uniform_int_distribution<Clock::rep>(
                                 0, (oneSave - from).count())(random));
-        while (Clock::now() < strike) {
-        }
+        SleepUntil(strike);
         ASSERT_EQ(kill(child, SIGKILL), 0);
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
