@@ -118,13 +118,14 @@ TEST_F(FrameTimingTest, AtRestWakeUpsCloseTogetherShareOneWhereTheLoopGathersThe
     scene.Update();
     waiter.StartCoroutine(waiter.Every(0.1));  // due at 5.13, 5.23, ...
     EXPECT_DOUBLE_EQ(NextWakeUp(scene.scheduler(), timing, Never), 5.1) << "a desktop wakes for each";
-    timing.restingGather = 0.08;
+    timing.restingGather = 0.5;
     EXPECT_DOUBLE_EQ(NextWakeUp(scene.scheduler(), timing, Never), 5.1) << "nothing on screen yet";
     timing.lastPresent = 3;
-    EXPECT_DOUBLE_EQ(NextWakeUp(scene.scheduler(), timing, Never), 5.18) << "at rest, put off, and shared by both";
+    EXPECT_DOUBLE_EQ(NextWakeUp(scene.scheduler(), timing, Never), 5.6) << "at rest, put off, and shared by both";
     timing.lastPresent = 3.6;
-    EXPECT_DOUBLE_EQ(NextWakeUp(scene.scheduler(), timing, Never), 5.1)
-        << "drawn a moment over a second ago: a display that counts seconds is not put off";
+    EXPECT_DOUBLE_EQ(NextWakeUp(scene.scheduler(), timing, Never), 5.13)
+        << "drawn a moment over a second ago: a display that counts seconds is not put off, and wake-ups a moment "
+           "apart share one";
     timing.lastPresent = 3;
     timing.lastInput = 4;
     EXPECT_DOUBLE_EQ(NextWakeUp(scene.scheduler(), timing, Never), 5.1) << "the player played a moment ago";

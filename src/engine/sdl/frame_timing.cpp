@@ -12,16 +12,21 @@ constexpr double PlayerAnimationSeconds = 3;
 constexpr double RestingFrameInterval = 1.0 / 30;
 // Routine wake-ups this close together are taken in one.
 constexpr double GatherSeconds = 0.002;
+// Where wake-ups are put off (`restingGather` above 0), those this close together share one
+// while the game is calm, as the routines of one screen started a frame apart would not.
+constexpr double CalmGatherSeconds = 0.08;
 // Nothing drawn for this long: the last frame's animations have ended, and a display that
 // counts the seconds is not put off.
 constexpr double RestingSeconds = 1.5;
 
-// Routine wake-ups are put off only once the game is on screen and at rest, so that nothing
-// of the start or of play waits for them.
-bool Resting(const FrameTiming& timing, double now) {
-    return !timing.framePending && now - timing.lastInput >= PlayerAnimationSeconds && timing.lastPresent > -Never &&
-           now - timing.lastPresent >= RestingSeconds;
+// Routine wake-ups are put off only once the game is on screen and calm (nothing touched
+// for a while and no frame waiting to be drawn), so that nothing of the start or of play
+// waits for them; a moment while calm, longer at rest.
+bool Calm(const FrameTiming& timing, double now) {
+    return !timing.framePending && now - timing.lastInput >= PlayerAnimationSeconds && timing.lastPresent > -Never;
 }
+
+bool Resting(const FrameTiming& timing, double now) { return Calm(timing, now) && now - timing.lastPresent >= RestingSeconds; }
 
 }  // namespace
 
@@ -44,8 +49,9 @@ double NextWakeUp(const Scheduler& scheduler, FrameTiming& timing, double end) {
     double wake = end;
     double due = scheduler.NextWake(GatherSeconds);
     timing.gatheredUntil = -Never;
-    if (due > now && timing.restingGather > 0 && Resting(timing, now)) {
-        due = scheduler.NextWake() + timing.restingGather;
+    if (due > now && timing.restingGather > 0 && Calm(timing, now)) {
+        due = Resting(timing, now) ? scheduler.NextWake() + timing.restingGather
+                                   : scheduler.NextWake(std::min(CalmGatherSeconds, timing.restingGather));
         timing.gatheredUntil = due;
     }
     if (due >= 0) wake = std::min(wake, due <= now ? nextSlot : due);

@@ -24,8 +24,8 @@ struct FrameTiming {
     double lastInput = -Never;  // the player's last touch, click, wheel or key
     bool framePending = false;  // a changed frame waits for its slot
     // Once nothing has been drawn or touched for a while, the next routine wake-up is put off
-    // this long and the ones due meanwhile share it: a browser's wake-up costs many times a
-    // desktop's.
+    // this long and the ones due meanwhile share it (a browser's wake-up costs many times a
+    // desktop's); a moment after a frame, only those within 80 ms of it share it.
     double restingGather = 0;
     // The wake-up that NextWakeUp put the routines' ones off to: the frame that takes it runs
     // every pass due by then (Scene::Update), so that sharing a wake-up loses no pass.
