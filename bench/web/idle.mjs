@@ -154,7 +154,10 @@ async function measureDesktop() {
   await sleep(5000);
   const frames = () => { try { return Number(readFileSync(frameLog, "utf8").split(" ")[0]); } catch { return NaN; } };
   const rest = await sampleAtRest(game.pid, frames);
+  // The game saves on its way out: its folder goes once it has.
+  const ended = new Promise((resolve) => game.once("exit", resolve));
   game.kill();
+  await ended;
   xvfb.kill();
   rmSync(folder, { recursive: true, force: true });
   return rest;
