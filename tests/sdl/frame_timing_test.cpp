@@ -122,7 +122,7 @@ TEST_F(FrameTimingTest, AtRestWakeUpsCloseTogetherShareOneWhereTheLoopGathersThe
     EXPECT_DOUBLE_EQ(NextWakeUp(scene.scheduler(), timing, Never), 5.1) << "nothing on screen yet";
     timing.lastPresent = 3;
     EXPECT_DOUBLE_EQ(NextWakeUp(scene.scheduler(), timing, Never), 5.6) << "at rest, put off, and shared by both";
-    timing.lastPresent = 3.6;
+    timing.lastPresent = 4.0;
     EXPECT_DOUBLE_EQ(NextWakeUp(scene.scheduler(), timing, Never), 5.13)
         << "drawn a moment over a second ago: a display that counts seconds is not put off, and wake-ups a moment "
            "apart share one";

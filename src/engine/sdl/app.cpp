@@ -404,9 +404,9 @@ private:
     bool quitHooksRun_ = false;
 #ifdef __EMSCRIPTEN__
     // A browser's wake-up is a timer task of the page, which costs it more than a pass of
-    // every routine: at rest, the routines' wake-ups, ten a second, share one every half
-    // second.
-    FrameTiming timing_{.restingGather = 0.5};
+    // every routine: at rest, the routines' wake-ups, ten a second, share one every second
+    // (a tip comes up to a second late; nothing the player does waits for it).
+    FrameTiming timing_{.restingGather = 1.0};
 #else
     FrameTiming timing_;
 #endif

@@ -16,8 +16,8 @@ constexpr double GatherSeconds = 0.002;
 // while the game is calm, as the routines of one screen started a frame apart would not.
 constexpr double CalmGatherSeconds = 0.08;
 // Nothing drawn for this long: the last frame's animations have ended, and a display that
-// counts the seconds is not put off.
-constexpr double RestingSeconds = 1.5;
+// counts the seconds, drawn every second on the dot, is not put off.
+constexpr double RestingSeconds = 1.1;
 
 // Routine wake-ups are put off only once the game is on screen and calm (nothing touched
 // for a while and no frame waiting to be drawn), so that nothing of the start or of play
