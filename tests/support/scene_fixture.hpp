@@ -36,14 +36,15 @@ protected:
     // microseconds, so ten steps of 0.1 s make exactly one second on both clocks. Saves
     // reach the disk on the save writer's thread: the frame waits for the writes queued
     // before it, and for its own, so what a step saved is on disk once it returns and the
-    // answers come at the next frame, however slow the disk.
-    void Step(double seconds) {
+    // answers come at the next frame, however slow the disk. The routines' wake-ups due by
+    // `caughtUpTo`, put off to this frame, run every pass (engine::Scene::Update).
+    void Step(double seconds, double caughtUpTo = -1) {
         elapsedMicros_ += std::llround(seconds * 1e6);
         const double elapsed = static_cast<double>(elapsedMicros_) / 1e6;
         clock.Set(elapsed);
         SetWall();
         SaveWriter::WaitUntilWritten(kWriteWaitSeconds);
-        scene->Update();
+        scene->Update(caughtUpTo);
         SaveWriter::WaitUntilWritten(kWriteWaitSeconds);
     }
     // Frames of 0.1 s until `seconds` have passed.
