@@ -13,8 +13,12 @@ namespace {
 
 class Waiter : public Component {
 public:
+    int timedPasses = 0;
     Routine Every(double seconds) {
-        for (;;) co_await Wait{seconds};
+        for (;;) {
+            ++timedPasses;
+            co_await Wait{seconds};
+        }
     }
     Routine EveryFrame() {
         for (;;) co_await NextFrame{};
@@ -101,17 +105,6 @@ TEST_F(FrameTimingTest, SomeSecondsAfterThePlayersLastInputFramesComeAtMostThirt
     EXPECT_DOUBLE_EQ(NextWakeUp(scene.scheduler(), timing, Never), 4.99 + 1.0 / 30);
 }
 
-class Counter : public Component {
-public:
-    int passes = 0;
-    Routine Every(double seconds) {
-        for (;;) {
-            ++passes;
-            co_await Wait{seconds};
-        }
-    }
-};
-
 TEST_F(FrameTimingTest, AtRestWakeUpsCloseTogetherShareOneWhereTheLoopGathersThem) {
     waiter.StartCoroutine(waiter.Every(0.1));  // due at 5.1, 5.2, ...
     clock.Advance(0.03);
@@ -132,8 +125,7 @@ TEST_F(FrameTimingTest, AtRestWakeUpsCloseTogetherShareOneWhereTheLoopGathersThe
 }
 
 TEST_F(FrameTimingTest, AtRestTheLoopWakesTwiceASecondForPassesTenTimesASecondAndLosesNone) {
-    Counter& counter = scene.AddRoot("Counter").AddComponent<Counter>();
-    counter.StartCoroutine(counter.Every(0.1));  // 5, then 5.1, 5.2, ...
+    waiter.StartCoroutine(waiter.Every(0.1));  // 5, then 5.1, 5.2, ...
     timing.restingGather = 0.5;
     timing.lastPresent = 3;
     std::vector<double> wakeUps;
@@ -144,7 +136,7 @@ TEST_F(FrameTimingTest, AtRestTheLoopWakesTwiceASecondForPassesTenTimesASecondAn
         scene.Update(std::exchange(timing.gatheredUntil, -Never));
     }
     EXPECT_EQ(wakeUps, (std::vector<double>{5.6, 6.2, 6.8, 7.4}));
-    EXPECT_EQ(counter.passes, 25) << "5 to 7.4 s";
+    EXPECT_EQ(waiter.timedPasses, 25) << "5 to 7.4 s";
     timing.lastInput = 7.4;
     EXPECT_DOUBLE_EQ(NextWakeUp(scene.scheduler(), timing, Never), 7.5) << "the player plays: nothing is put off";
     EXPECT_EQ(timing.gatheredUntil, -Never);
